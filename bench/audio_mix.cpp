@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_bytes.h"
-#include "platform/audio_decoder.h"
-#include "platform/audio_mixer.h"
-#include "platform/audio_pipeline.h"
-#include "platform/audio_sample.h"
+#include "platform/audio/bytes.h"
+#include "platform/audio/decoder.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/pipeline.h"
+#include "platform/audio/sample.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "canvas_scene.h"
-#include "platform/canvas.h"
-#include "platform/font_list.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/font_list.h"
 
 #if KW_HAVE_PIXMAN
 #include <pixman.h>

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bitmap32.h"
-#include "platform/bitmap_font.h"
-#include "platform/texture.h"
+#include "platform/picture/bitmap32.h"
+#include "platform/canvas/bitmap_font.h"
+#include "platform/canvas/texture.h"
 
 namespace kw::bench {
 

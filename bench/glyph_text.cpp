@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "media/glyph_font.h"
-#include "platform/canvas.h"
-#include "platform/escaped_text.h"
-#include "platform/system_text.h"
-#include "platform/texture.h"
+#include "platform/canvas/canvas.h"
+#include "platform/base/escaped_text.h"
+#include "platform/canvas/system_text.h"
+#include "platform/canvas/texture.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "media/kw_im.h"
-#include "platform/bmp_decoder.h"
-#include "platform/files.h"
-#include "platform/jpeg_codec.h"
-#include "platform/png_codec.h"
-#include "platform/texture.h"
+#include "media/picture_table.h"
+#include "platform/picture/bmp_decoder.h"
+#include "platform/base/files.h"
+#include "platform/picture/jpeg_codec.h"
+#include "platform/picture/png_codec.h"
+#include "platform/canvas/texture.h"
 
 namespace {
 

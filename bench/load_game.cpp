@@ -8,7 +8,7 @@
 #include <string>
 
 #include "scene/game_file.h"
-#include "scene/kw_db.h"
+#include "scene/game_root.h"
 
 namespace {
 

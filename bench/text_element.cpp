@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "platform/device.h"
-#include "platform/escaped_text.h"
-#include "scene/kw_db.h"
-#include "scene/kw_screen.h"
-#include "scene/kw_text.h"
+#include "platform/canvas/render_device.h"
+#include "platform/base/escaped_text.h"
+#include "scene/game_root.h"
+#include "scene/screen_element.h"
+#include "scene/text_element.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/audio_bytes.h"
-#include "platform/audio_decoder.h"
-#include "platform/audio_pipeline.h"
-#include "platform/audio_sample.h"
+#include "platform/audio/bytes.h"
+#include "platform/audio/decoder.h"
+#include "platform/audio/pipeline.h"
+#include "platform/audio/sample.h"
 
 namespace {
 

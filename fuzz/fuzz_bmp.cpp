@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "media/picture_pixels.h"
-#include "platform/bmp_decoder.h"
+#include "platform/picture/bmp_decoder.h"
 
 namespace {
 

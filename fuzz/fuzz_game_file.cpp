@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "scene/game_record.h"
-#include "scene/kw_db.h"
+#include "scene/game_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

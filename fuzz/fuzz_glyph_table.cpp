@@ -5,8 +5,8 @@
 #include <string>
 
 #include "media/glyph_font.h"
-#include "platform/canvas.h"
-#include "platform/texture.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/texture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/jpeg_codec.h"
+#include "platform/picture/jpeg_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kw::TBitmap32 picture;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "media/fonts_archive.h"
-#include "media/kw_store.h"
+#include "media/resource_pack.h"
 
 namespace {
 

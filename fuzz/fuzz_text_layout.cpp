@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/escaped_text.h"
-#include "scene/kw_text_layout.h"
+#include "platform/base/escaped_text.h"
+#include "scene/text_layout.h"
 
 namespace {
 

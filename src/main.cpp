@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_version.h"
-#include "platform/window_backend.h"
+#include "platform/base/files.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_version.h"
+#include "platform/window/window_backend.h"
 #include "shell/command_line.h"
 #include "shell/player.h"
 

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "media/kw_store.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "media/resource_pack.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 
 namespace kw {
 

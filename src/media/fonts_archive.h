@@ -1,12 +1,12 @@
 // The fonts archive: a pack in the resource-pack layout whose entries are
-// font records (platform/bitmap_font.h) named by their key.
+// font records (platform/canvas/bitmap_font.h) named by their key.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/bitmap_font.h"
+#include "platform/canvas/bitmap_font.h"
 
 namespace kw {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/canvas.h"
-#include "platform/escaped_text.h"
-#include "platform/font_list.h"
-#include "platform/log.h"
-#include "platform/texture.h"
+#include "platform/canvas/canvas.h"
+#include "platform/base/escaped_text.h"
+#include "platform/canvas/font_list.h"
+#include "platform/base/log.h"
+#include "platform/canvas/texture.h"
 
 namespace kw {
 

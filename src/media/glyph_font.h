@@ -1,7 +1,7 @@
 // The Unicode glyph font: a picture whose patterns are glyphs and a table
 // mapping 16-bit character codes to a pattern and an advance width. Its
 // presence ("unicode\unicode.fnt") puts a game in Unicode mode. Texts are
-// escaped text (platform/escaped_text.h).
+// escaped text (platform/base/escaped_text.h).
 //
 // Every measure takes k, the factor that draws the glyphs at the height of
 // the text element's bitmap font: the font's text height of "W" over the

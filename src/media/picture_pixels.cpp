@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/jpeg_codec.h"
-#include "platform/png_codec.h"
-#include "platform/tga_decoder.h"
+#include "platform/picture/jpeg_codec.h"
+#include "platform/picture/png_codec.h"
+#include "platform/picture/tga_decoder.h"
 
 namespace kw {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "media/picture_rules.h"
-#include "platform/bitmap32.h"
-#include "platform/bmp_decoder.h"
+#include "platform/picture/bitmap32.h"
+#include "platform/picture/bmp_decoder.h"
 
 namespace kw {
 

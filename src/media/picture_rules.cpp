@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "platform/base/codepage.h"
+#include "platform/base/files.h"
 
 namespace kw {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "media/kw_store.h"
-#include "platform/bass.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "media/resource_pack.h"
+#include "platform/audio/bass.h"
+#include "platform/base/codepage.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 
 namespace kw {
 

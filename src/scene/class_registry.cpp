@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "scene/kw_anim.h"
-#include "scene/kw_db.h"
-#include "scene/kw_effect.h"
-#include "scene/kw_image.h"
-#include "scene/kw_imlist.h"
-#include "scene/kw_screen.h"
-#include "scene/kw_shape.h"
-#include "scene/kw_text.h"
+#include "scene/animation_element.h"
+#include "scene/game_root.h"
+#include "scene/effect_element.h"
+#include "scene/image_element.h"
+#include "scene/image_list_element.h"
+#include "scene/screen_element.h"
+#include "scene/shape_element.h"
+#include "scene/text_element.h"
 
 namespace kw {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 #include "scene/class_registry.h"
 #include "scene/run_event.h"
 #include "scene/shell_state.h"

@@ -5,11 +5,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "media/kw_im.h"
-#include "platform/codepage.h"
-#include "platform/log.h"
+#include "media/picture_table.h"
+#include "platform/base/codepage.h"
+#include "platform/base/log.h"
 #include "scene/element.h"
-#include "scene/kw_text.h"
+#include "scene/text_element.h"
 #include "scene/property_error.h"
 #include "scene/shell_state.h"
 #include "script/interpreter_pool.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <exception>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "scene/element.h"
 
 namespace kw {

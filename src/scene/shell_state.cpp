@@ -1,8 +1,8 @@
 #include "scene/shell_state.h"
 
-#include "media/kw_im.h"
+#include "media/picture_table.h"
 #include "scene/element.h"
-#include "scene/kw_text.h"
+#include "scene/text_element.h"
 #include "script/script_context.h"
 
 namespace kw {

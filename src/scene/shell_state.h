@@ -5,7 +5,7 @@
 // clears the element references at shutdown). Nothing keeps a second copy:
 // every reader goes through Shell(). The picture loader's part of it
 // (LoadNow, ProcessTick, ImForLoadCount, ImForLoadPos) lives with the
-// picture resources, in KwImages() (media/kw_im.h).
+// picture resources, in KwImages() (media/picture_table.h).
 //
 // Element references here never own: the root owns the whole tree, and the
 // shell clears these references before the tree is destroyed.

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "platform/base/codepage.h"
+#include "platform/base/files.h"
 #include "scene/class_registry.h"
-#include "scene/kw_db.h"
+#include "scene/game_root.h"
 
 namespace kw {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "platform/base/codepage.h"
+#include "platform/base/files.h"
 #include "script/script_context.h"
 #include "script/statements.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace kw {
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 
 namespace kw {
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 #include "scriptlib/format_text.h"
 #include "scriptlib/general_library.h"
 #include "scriptlib/text_rules.h"

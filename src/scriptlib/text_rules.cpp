@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 #include "scriptlib/format_text.h"
 #include "scriptlib/unicode_mode.h"
 

@@ -1,5 +1,5 @@
 // Variables and execution: Inc, Dec, GetVar, SetVar, Exec and Decode.
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 #include "script/pascalc.h"
 #include "script/script_context.h"
 #include "scriptlib/general_library.h"

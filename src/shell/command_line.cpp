@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 
 namespace kw {
 

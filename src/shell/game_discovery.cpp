@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "platform/files.h"
-#include "platform/ini.h"
-#include "platform/log.h"
+#include "platform/base/files.h"
+#include "platform/base/ini.h"
+#include "platform/base/log.h"
 
 namespace kw {
 

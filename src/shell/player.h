@@ -10,12 +10,12 @@
 #include <string>
 
 #include "media/sound.h"
-#include "platform/audio_device.h"
-#include "platform/bitmap32.h"
-#include "platform/device.h"
-#include "platform/clock.h"
-#include "platform/frame_timer.h"
-#include "platform/window_backend.h"
+#include "platform/audio/output_device.h"
+#include "platform/picture/bitmap32.h"
+#include "platform/canvas/render_device.h"
+#include "platform/base/clock.h"
+#include "platform/base/frame_timer.h"
+#include "platform/window/window_backend.h"
 #include "shell/command_line.h"
 #include "shell/game_discovery.h"
 

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "platform/canvas.h"
-#include "platform/escaped_text.h"
-#include "platform/font_list.h"
-#include "platform/texture.h"
+#include "platform/canvas/canvas.h"
+#include "platform/base/escaped_text.h"
+#include "platform/canvas/font_list.h"
+#include "platform/canvas/texture.h"
 
 namespace kw {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "media/kw_store.h"
-#include "platform/bass.h"
+#include "media/resource_pack.h"
+#include "platform/audio/bass.h"
 #include "support/audio_fixtures.h"
 #include "support/audio_rig.h"
 #include "support/pack_writer.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_decoder.h"
-#include "platform/audio_pipeline.h"
-#include "platform/audio_sample.h"
+#include "platform/audio/decoder.h"
+#include "platform/audio/pipeline.h"
+#include "platform/audio/sample.h"
 #include "support/audio_fixtures.h"
 #include "support/temp_folder.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/bass.h"
+#include "platform/audio/bass.h"
 #include "support/audio_fixtures.h"
 
 namespace kw {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bass.h"
+#include "platform/audio/bass.h"
 #include "support/audio_fixtures.h"
 #include "support/audio_rig.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "canvas_pixels.h"
-#include "platform/blend.h"
-#include "platform/canvas.h"
+#include "platform/canvas/blend.h"
+#include "platform/canvas/canvas.h"
 
 namespace kw {
 namespace {

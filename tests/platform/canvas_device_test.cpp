@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/png_codec.h"
+#include "platform/canvas/render_device.h"
+#include "platform/picture/png_codec.h"
 
 namespace kw {
 namespace {

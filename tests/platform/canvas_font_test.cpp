@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "canvas_pixels.h"
-#include "platform/canvas.h"
-#include "platform/font_list.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/font_list.h"
 
 namespace kw {
 namespace {

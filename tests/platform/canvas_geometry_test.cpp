@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "canvas_pixels.h"
-#include "platform/canvas.h"
-#include "platform/image_list.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/image_list.h"
 
 namespace kw {
 namespace {

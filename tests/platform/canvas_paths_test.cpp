@@ -7,7 +7,7 @@
 #include <string>
 
 #include "canvas_pixels.h"
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
 
 namespace kw {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap32.h"
-#include "platform/texture.h"
+#include "platform/picture/bitmap32.h"
+#include "platform/canvas/texture.h"
 
 namespace kw::test {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/bitmap_font.h"
-#include "platform/png_codec.h"
+#include "platform/canvas/bitmap_font.h"
+#include "platform/picture/png_codec.h"
 
 namespace kw {
 namespace {

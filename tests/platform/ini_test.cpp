@@ -1,8 +1,8 @@
-#include "platform/ini.h"
+#include "platform/base/ini.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 #include "support/temp_folder.h"
 
 using namespace std::string_literals;

@@ -1,4 +1,4 @@
-#include "platform/jpeg_codec.h"
+#include "platform/picture/jpeg_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/png_codec.h"
+#include "platform/picture/png_codec.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,5 +1,5 @@
 // The operating-system text drawing with the DejaVu faces the build uses.
-#include "platform/system_text.h"
+#include "platform/canvas/system_text.h"
 
 #include <gtest/gtest.h>
 

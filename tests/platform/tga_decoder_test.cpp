@@ -1,4 +1,4 @@
-#include "platform/tga_decoder.h"
+#include "platform/picture/tga_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/user_folder.h"
+#include "platform/base/user_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "media/kw_im.h"
+#include "media/picture_table.h"
 #include "scene/element.h"
-#include "scene/kw_db.h"
+#include "scene/game_root.h"
 #include "scene/scripting.h"
 #include "scene/game_record.h"
 #include "scene/run_event.h"

@@ -2,8 +2,8 @@
 // and the computed names of elements.
 #include "bridge_fixture.h"
 
-#include "platform/ini.h"
-#include "scene/kw_text.h"
+#include "platform/base/ini.h"
+#include "scene/text_element.h"
 #include "support/temp_folder.h"
 
 namespace kw::test {

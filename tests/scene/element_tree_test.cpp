@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "scene/class_registry.h"
-#include "scene/kw_db.h"
-#include "scene/kw_image.h"
-#include "scene/kw_screen.h"
-#include "scene/kw_shape.h"
-#include "scene/kw_text.h"
+#include "scene/game_root.h"
+#include "scene/image_element.h"
+#include "scene/screen_element.h"
+#include "scene/shape_element.h"
+#include "scene/text_element.h"
 #include "scene/shell_state.h"
 
 namespace kw {

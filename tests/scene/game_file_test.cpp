@@ -4,13 +4,13 @@
 
 #include <chrono>
 
-#include "media/kw_store.h"
+#include "media/resource_pack.h"
 #include "scene/class_registry.h"
 #include "scene/game_file.h"
-#include "scene/kw_db.h"
-#include "scene/kw_image.h"
-#include "scene/kw_screen.h"
-#include "scene/kw_text.h"
+#include "scene/game_root.h"
+#include "scene/image_element.h"
+#include "scene/screen_element.h"
+#include "scene/text_element.h"
 #include "support/game_file_builder.h"
 #include "support/pack_writer.h"
 #include "support/temp_folder.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "scene/class_registry.h"
-#include "scene/kw_db.h"
-#include "scene/kw_image.h"
-#include "scene/kw_imlist.h"
-#include "scene/kw_text.h"
+#include "scene/game_root.h"
+#include "scene/image_element.h"
+#include "scene/image_list_element.h"
+#include "scene/text_element.h"
 #include "scene/property_error.h"
 
 namespace kw {

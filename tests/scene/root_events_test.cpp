@@ -1,9 +1,9 @@
 // The root's own events: Process leaves the children alone, InitPr starts
 // the whole tree anew, the loading progress draws a frame, and screens
 // marked to load always are preloaded.
-#include "platform/device.h"
+#include "platform/canvas/render_device.h"
 #include "root_fixture.h"
-#include "scene/kw_screen.h"
+#include "scene/screen_element.h"
 
 namespace kw::test {
 namespace {

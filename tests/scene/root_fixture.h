@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bridge_fixture.h"
-#include "platform/files.h"
-#include "platform/ini.h"
+#include "platform/base/files.h"
+#include "platform/base/ini.h"
 #include "support/temp_folder.h"
 
 namespace kw::test {

@@ -1,7 +1,7 @@
 // The root's fonts archive: FileFonts fills the device's font list with the
 // archive's fonts under their record names, replacing what was there.
 #include "media/fonts_archive.h"
-#include "platform/device.h"
+#include "platform/canvas/render_device.h"
 #include "root_fixture.h"
 
 namespace kw::test {

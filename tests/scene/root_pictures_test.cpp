@@ -3,11 +3,11 @@
 // glyph picture, pack entries) load into the device's image list and are
 // drawn on its frame by stars and text elements.
 #include "media/fonts_archive.h"
-#include "media/kw_im.h"
-#include "platform/device.h"
-#include "platform/png_codec.h"
+#include "media/picture_table.h"
+#include "platform/canvas/render_device.h"
+#include "platform/picture/png_codec.h"
 #include "root_fixture.h"
-#include "scene/kw_text.h"
+#include "scene/text_element.h"
 #include "support/pack_writer.h"
 #include "support/picture_files.h"
 #include "text_fixture.h"

@@ -1,6 +1,6 @@
 // The star pool: 5001 slots, colours from text or the scripts' random
 // source, movement per tick and the end of a star whose scale runs out.
-#include "platform/device.h"
+#include "platform/canvas/render_device.h"
 #include "root_fixture.h"
 
 namespace kw::test {

@@ -1,7 +1,7 @@
 // The root's texts and sound list: language files with their fallback,
 // text keys in both forms, Unicode games' texts as escaped text, and the
 // sound list's file names and volumes.
-#include "platform/escaped_text.h"
+#include "platform/base/escaped_text.h"
 #include "root_fixture.h"
 
 namespace kw::test {

@@ -1,8 +1,8 @@
 // Keys and typed characters at the root: exKeyDown, text entry in both
 // text modes, and the cheat detector.
-#include "platform/escaped_text.h"
+#include "platform/base/escaped_text.h"
 #include "root_fixture.h"
-#include "scene/kw_text.h"
+#include "scene/text_element.h"
 
 namespace kw::test {
 namespace {

@@ -1,7 +1,7 @@
 // The text element's writes, font lookup, language texts and hit test.
 #include "text_fixture.h"
 
-#include "platform/ini.h"
+#include "platform/base/ini.h"
 
 namespace kw::test {
 namespace {

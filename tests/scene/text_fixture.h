@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/device.h"
-#include "scene/kw_db.h"
-#include "scene/kw_screen.h"
-#include "scene/kw_text.h"
+#include "platform/canvas/render_device.h"
+#include "scene/game_root.h"
+#include "scene/screen_element.h"
+#include "scene/text_element.h"
 #include "scene/shell_state.h"
 
 namespace kw::test {

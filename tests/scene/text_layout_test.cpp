@@ -3,8 +3,8 @@
 // characters too).
 #include <gtest/gtest.h>
 
-#include "platform/escaped_text.h"
-#include "scene/kw_text_layout.h"
+#include "platform/base/escaped_text.h"
+#include "scene/text_layout.h"
 
 namespace kw {
 namespace {

@@ -3,8 +3,8 @@
 // takes typing (FreeType on a DejaVu face).
 #include <filesystem>
 
-#include "platform/escaped_text.h"
-#include "platform/system_text.h"
+#include "platform/base/escaped_text.h"
+#include "platform/canvas/system_text.h"
 #include "text_fixture.h"
 
 namespace kw::test {

@@ -19,7 +19,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "script/pascalc.h"
 #include "script/script_report.h"
 #include "test_element.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 #include "script/script_context.h"
 #include "script/var_list.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 #include "script/interpreter_pool.h"
 #include "script_harness.h"
 #include "scriptlib/builtin_table.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "script_harness.h"
 #include "scriptlib/date_text.h"
 #include "scriptlib/date_time.h"

@@ -2,7 +2,7 @@
 // named on the command line.
 #include <gtest/gtest.h>
 
-#include "platform/ini.h"
+#include "platform/base/ini.h"
 #include "shell/game_discovery.h"
 #include "support/temp_folder.h"
 

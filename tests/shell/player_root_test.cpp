@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "media/fonts_archive.h"
-#include "platform/files.h"
-#include "platform/headless_window.h"
+#include "platform/base/files.h"
+#include "platform/window/headless_window.h"
 #include "scene/game_record.h"
-#include "scene/kw_db.h"
+#include "scene/game_root.h"
 #include "scene/shell_state.h"
 #include "scene/tree_json.h"
 #include "shell/player.h"

@@ -3,10 +3,10 @@
 
 #include <sstream>
 
-#include "media/kw_im.h"
-#include "platform/files.h"
-#include "platform/headless_window.h"
-#include "scene/kw_db.h"
+#include "media/picture_table.h"
+#include "platform/base/files.h"
+#include "platform/window/headless_window.h"
+#include "scene/game_root.h"
 #include "scene/shell_state.h"
 #include "shell/player.h"
 #include "support/game_file_builder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap32.h"
+#include "platform/picture/bitmap32.h"
 
 namespace kw::test {
 

@@ -8,8 +8,8 @@
 
 #include "scene/game_file.h"
 #include "scene/game_record.h"
-#include "scene/kw_db.h"
-#include "scene/kw_image.h"
+#include "scene/game_root.h"
+#include "scene/image_element.h"
 #include "scene/tree_json.h"
 #include "support/game_file_builder.h"
 #include "support/temp_folder.h"

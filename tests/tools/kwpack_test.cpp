@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "media/kw_store.h"
+#include "media/resource_pack.h"
 #include "support/pack_writer.h"
 #include "support/temp_folder.h"
 

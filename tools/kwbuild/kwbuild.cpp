@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "scene/game_record.h"
 #include "scene/tree_json.h"
 

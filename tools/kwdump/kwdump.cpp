@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "scene/game_record.h"
 #include "scene/tree_json.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "glyph_renderer.h"
-#include "platform/bitmap_font.h"
+#include "platform/canvas/bitmap_font.h"
 
 namespace kw::kwfont {
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 
 namespace kw::kwfont {
 

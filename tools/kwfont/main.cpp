@@ -8,8 +8,8 @@
 #include "font_request.h"
 #include "glyph_renderer.h"
 #include "media/fonts_archive.h"
-#include "platform/codepage.h"
-#include "platform/png_codec.h"
+#include "platform/base/codepage.h"
+#include "platform/picture/png_codec.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The mapping between pack entry names and files on disk, both ways.
 #include "kwpack.h"
 
-#include "platform/codepage.h"
+#include "platform/base/codepage.h"
 
 namespace kw::kwpack {
 

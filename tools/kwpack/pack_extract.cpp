@@ -4,8 +4,8 @@
 #include <set>
 
 #include "kwpack.h"
-#include "media/kw_store.h"
-#include "platform/codepage.h"
+#include "media/resource_pack.h"
+#include "platform/base/codepage.h"
 
 namespace kw::kwpack {
 

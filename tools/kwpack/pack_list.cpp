@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "kwpack.h"
-#include "media/kw_store.h"
-#include "platform/codepage.h"
+#include "media/resource_pack.h"
+#include "platform/base/codepage.h"
 
 namespace kw::kwpack {
 

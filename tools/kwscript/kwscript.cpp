@@ -24,11 +24,11 @@
 #include <iterator>
 #include <string>
 
-#include "media/kw_im.h"
-#include "platform/codepage.h"
-#include "platform/device.h"
-#include "platform/files.h"
-#include "scene/kw_db.h"
+#include "media/picture_table.h"
+#include "platform/base/codepage.h"
+#include "platform/canvas/render_device.h"
+#include "platform/base/files.h"
+#include "scene/game_root.h"
 #include "scene/scripting.h"
 #include "scene/shell_state.h"
 #include "script/var_list.h"
