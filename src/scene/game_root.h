@@ -73,6 +73,12 @@ class TKwDB : public TKwElement {
   // Runs exLoadImProcess (event "LIProcess"), then draws and presents one
   // frame at once, so a progress display updates while pictures load.
   void RunLoadImProcess();
+  // After the display mode changed (the device was remade): every loaded
+  // picture is decoded and uploaded anew with its old LastUse, the tree
+  // acquires its pictures and fonts again at its next draw, the bitmap
+  // fonts are read again from the fonts archive, "particles.bmp" is
+  // requested locked again, and LoadNow is set.
+  void ReacquireTextures();
   // For every direct child that is exactly a screen: Needed := AllwaysLoad,
   // and when set its pictures are acquired.
   void PreloadScreens();
@@ -210,6 +216,8 @@ class TKwDB : public TKwElement {
   // the pack, the budget and the loading progress (and back at the end).
   void ConnectPictures();
   void DisconnectPictures();
+  // Fills the device's font list from the fonts archive FileFonts.
+  void ReloadFonts();
   // LoadGame's last step: the Unicode glyph font, when the game has one.
   void LoadUnicodeFont();
   // Reads the settings from section "Def" and applies them (game_root_settings.cpp).
