@@ -1,7 +1,8 @@
 // The player's main window and its life: start-up (FormCreate, with the
 // device's DeviceInitialize inside it), the frame loop, and shutdown
-// (FormClose). It owns the root, the frame timer and the "DeVoduz.ini"
-// profile; the window back-end and the clock are given to it.
+// (FormClose). It owns the root, the frame timer, the audio system with
+// the sounds played through it, and the "DeVoduz.ini" profile; the window
+// back-end and the clock are given to it.
 #pragma once
 
 #include <filesystem>
