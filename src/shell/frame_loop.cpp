@@ -7,6 +7,7 @@
 #include <string>
 
 #include "media/picture_table.h"
+#include "media/sound.h"
 #include "platform/canvas/render_device.h"
 #include "scene/game_root.h"
 #include "scene/shell_state.h"
@@ -59,14 +60,14 @@ void TPlayer::TimerProcess() {
       root_->FinishScreenSwitch();
       shell.Loading = false;
     }
-    sound_.MusicFadeTick();
+    if (sound_) sound_->MusicFadeTick();
     return;
   }
   if (screen) screen->Process();
   root_->UpdateStars();
   if (shell.CursorElement) shell.CursorElement->Process();
   root_->Process();
-  sound_.MusicFadeTick();
+  if (sound_) sound_->MusicFadeTick();
   // A script changed the wanted display mode: it is switched at the end of
   // the same tick.
   if (shell.FullScreen == device_.Windowed) FlWin();
@@ -116,7 +117,7 @@ void TPlayer::LogoTick() {
     ++shell.LogoIndex;
     const std::string n = std::to_string(shell.LogoIndex);
     TKwIm& picture = images.RequestImage("logos\\logo" + n + ".jpg", false);
-    sound_.PlaySound("LOGO" + n + ".MP3", 100);
+    if (sound_) sound_->PlaySound("LOGO" + n + ".MP3", 100);
     if (images.TextureOf(picture)) {
       logoPicture_ = &picture;
       break;
