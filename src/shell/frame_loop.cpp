@@ -11,6 +11,7 @@
 #include "platform/canvas/render_device.h"
 #include "scene/game_root.h"
 #include "scene/shell_state.h"
+#include "shell/frame_loop.h"
 #include "shell/player.h"
 
 namespace kw {
@@ -24,15 +25,13 @@ constexpr int kLogoFadeOut = 83;   // the tick the fade-out begins
 constexpr uint32_t kOpaqueCopy = 1;
 constexpr uint32_t kAlphaBlend = 0x504;
 
-// The logo's opacity at a tick of its period: fading in over 17 ticks,
-// held, fading out over 17 ticks.
+}  // namespace
+
 uint32_t LogoOpacity(int32_t tick) {
   if (tick < kLogoFadeIn) return uint32_t(tick * 15);
   if (tick >= kLogoFadeOut && tick <= kLogoTicks) return uint32_t((kLogoTicks - tick) * 15);
   return 255;
 }
-
-}  // namespace
 
 void TPlayer::TimerTimer() {
   device_.Render(0x00000000, true);

@@ -137,7 +137,7 @@ bool ParseInputScript(std::string_view text, const std::string& fileName, std::v
 
 bool ReadInputScript(const std::filesystem::path& file, std::vector<TInputEvent>& events, std::string& error) {
   std::string text;
-  if (!ReadWholeFile(file, text)) {
+  if (!ReadWholeFile(file, text, uint64_t(1) << 28)) {
     error = "cannot read the input file " + file.string();
     return false;
   }
