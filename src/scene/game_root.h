@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,8 @@ class TKwDB : public TKwElement {
   void InitPr() override;
 
   void RunExit() { RunScript("Exit", exExit); }
+
+  // --- Screen switching (game_root_screen_switch.cpp).
   // Runs exLoadImProcess (event "LIProcess"), then draws and presents one
   // frame at once, so a progress display updates while pictures load.
   void RunLoadImProcess();
@@ -82,6 +85,25 @@ class TKwDB : public TKwElement {
   // For every direct child that is exactly a screen: Needed := AllwaysLoad,
   // and when set its pictures are acquired.
   void PreloadScreens();
+  // The first step of a screen switch with a loading phase (what SetScreen
+  // does): the star pool is emptied, typing ends, the loading counters
+  // start again, Loading is set, the scene's pictures are counted anew
+  // (use counts reset, Loaded cleared, PreloadScreens); then, with loading
+  // deferred, `screen` becomes NextScreen and it and `further` are marked
+  // Needed and registered (LoadResources), the loading screen gets InitPr,
+  // and the frame timer restarts.
+  void BeginScreenSwitch(TKwElement& screen, std::span<TKwElement* const> further = {});
+  // The second step (what LoadIm does), in this order: the frame is drawn
+  // again (the loading view); nothing more unless Loading is set; the
+  // pointer leaves CursorAt; use counts reset and Loaded cleared; the
+  // particle and glyph pictures requested again; IMFORLOADCOUNT + 1 and
+  // IMFORLOADPOS 0; with no current screen every Needed screen acquires
+  // its pictures (loading them now, with progress frames); NextScreen
+  // becomes current; music fades out; exSetScreen runs; the new screen's
+  // Show; pictures the new scene did not request are released; the frame
+  // timer restarts. Loading stays set: the script (EndLoadIm) or the tick
+  // handler ends it.
+  void FinishScreenSwitch();
 
   // --- Typing (game_root_typing.cpp).
   // KeyDowned := key, then exKeyDown runs under "key_Down".
@@ -226,6 +248,9 @@ class TKwDB : public TKwElement {
   void DetectCheats();
   // Edits the text element that takes typing.
   void EditEntryText(uint32_t code);
+  // One frame as the frame loop draws it, presented when `present` is set:
+  // through the shell's hook, or on the root's own device without one.
+  void DrawFrame(bool present);
   // The texture stars are drawn from (the particle picture); none while it
   // is not loaded.
   const TTexture* ParticlePicture() const;
@@ -241,5 +266,11 @@ class TKwDB : public TKwElement {
   std::string cheatBuffer_;
   std::vector<TStar> stars_ = std::vector<TStar>(kStarCount);  // on the heap: 5001 slots
 };
+
+// The game root of an element's tree; none when the tree's root is not a
+// TKwDB (elements made on their own in tools and tests).
+TKwDB* GameRootOf(const TKwElement& element);
+// The rendering device the element's game draws with; none without one.
+TDevice* DeviceOf(const TKwElement& element);
 
 }  // namespace kw
