@@ -2,18 +2,6 @@
 
 namespace kw {
 
-std::string_view TByteReader::CountedChars() {
-  const size_t start = pos_;
-  const int32_t count = I32();
-  if (failed_) return {};
-  if (count < 0 || size_t(count) > Remaining()) {
-    pos_ = start;
-    Fail();
-    return {};
-  }
-  return Chars(size_t(count));
-}
-
 std::string_view TByteReader::Until(char delimiter) {
   if (failed_) return {};
   const std::string_view rest(reinterpret_cast<const char*>(data_) + pos_, limit_ - pos_);

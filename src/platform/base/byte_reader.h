@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -46,11 +47,11 @@ class TByteReader {
   }
 
   uint8_t U8() { return Fits(1) ? data_[pos_++] : Missing(); }
-  uint16_t U16() { return uint16_t(Field(2)); }
+  uint16_t U16() { return Field<uint16_t>(); }
   int16_t I16() { return int16_t(U16()); }
-  uint32_t U32() { return uint32_t(Field(4)); }
+  uint32_t U32() { return Field<uint32_t>(); }
   int32_t I32() { return int32_t(U32()); }
-  uint64_t U64() { return Field(8); }
+  uint64_t U64() { return Field<uint64_t>(); }
   double F64() { return std::bit_cast<double>(U64()); }
 
   // The next `count` bytes; empty (and failed) when fewer remain.
@@ -66,7 +67,16 @@ class TByteReader {
   }
   // A signed 32-bit byte count and that many bytes; failed, with nothing
   // consumed, when the count is negative or runs past the end.
-  std::string_view CountedChars();
+  std::string_view CountedChars() {
+    const size_t start = pos_;
+    const int32_t count = I32();
+    if (count < 0 || size_t(count) > Remaining()) {
+      pos_ = start;
+      Fail();
+      return {};
+    }
+    return Chars(size_t(count));
+  }
   // The bytes before the next `delimiter`, which is consumed but not
   // returned; the rest of the bytes when there is none. Empty at the end
   // (which is no failure: AtEnd tells the two apart).
@@ -85,12 +95,18 @@ class TByteReader {
     Fail();
     return 0;
   }
-  // A little-endian field of `bytes` bytes (2, 4 or 8), 0 when it does not fit.
-  uint64_t Field(size_t bytes) {
-    if (!Fits(bytes)) return Missing();
-    uint64_t value = 0;
-    for (size_t i = bytes; i-- > 0;) value = value << 8 | data_[pos_ + i];
-    pos_ += bytes;
+  // A little-endian field of T's width, 0 when it does not fit. One load
+  // on a little-endian machine.
+  template <typename T>
+  T Field() {
+    if (!Fits(sizeof(T))) return Missing();
+    T value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, data_ + pos_, sizeof(T));
+    } else {
+      for (size_t i = sizeof(T); i-- > 0;) value = T(value << 8 | data_[pos_ + i]);
+    }
+    pos_ += sizeof(T);
     return value;
   }
 
