@@ -5,6 +5,7 @@
 #include "media/resource_pack.h"
 
 #include <cstdio>
+#include <new>
 
 #include "platform/base/byte_reader.h"
 #include "platform/base/codepage.h"
@@ -30,9 +31,14 @@ constexpr uint64_t kMinRecordBytes = 4 + 1 + 4 + 4;
 }
 
 // The `count` bytes at `offset` of the stream; false when they cannot be
-// read whole (the caller has checked them against the file size).
+// read whole or held (the caller has checked them against the file size).
 bool ReadAt(std::ifstream& stream, uint64_t offset, uint64_t count, std::vector<uint8_t>& out) {
-  out.resize(size_t(count));
+  try {
+    out.resize(size_t(count));
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return false;
+  }
   stream.clear();
   stream.seekg(std::streamoff(offset));
   if (stream) stream.read(reinterpret_cast<char*>(out.data()), std::streamsize(count));
