@@ -3,6 +3,7 @@
 // stars and a fine grain, the corners falling to black.
 #include <cmath>
 
+#include "noise.h"
 #include "raster.h"
 #include "scenes.h"
 #include "scenery.h"

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "noise.h"
 #include "raster.h"
 #include "scenes.h"
 #include "scenery.h"

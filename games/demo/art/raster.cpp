@@ -1,24 +1,13 @@
-// The raster's picture: blending, filling shapes, glows, blur, noise and the
-// conversion to 8-bit colour words.
 #include "raster.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "noise.h"
+
 namespace art {
 
 namespace {
-
-// A well-mixed 32-bit hash of a lattice point (noise, dither).
-uint32_t Hash(int x, int y, uint32_t seed) {
-  uint32_t h = seed ^ (uint32_t(x) * 0x27D4EB2Du) ^ (uint32_t(y) * 0x165667B1u);
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return h;
-}
 
 TColour Premultiplied(TColour c, float coverage) {
   float a = c.A * coverage;
@@ -49,12 +38,6 @@ void BoxPass(TColour* line, int count, int step, int radius, std::vector<TColour
 
 TPicture::TPicture(int width, int height, TColour fill)
     : width_(width), height_(height), pixels_(size_t(width) * size_t(height), Premultiplied(fill, 1.0f)) {}
-
-TColour TPicture::Pixel(int x, int y) const {
-  const TColour& p = At(x, y);
-  if (p.A <= 0) return {};
-  return {p.R / p.A, p.G / p.A, p.B / p.A, p.A};
-}
 
 void TPicture::Put(int x, int y, TColour colour, float coverage, TBlend blend) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
@@ -100,16 +83,15 @@ void TPicture::Glow(const TShape& shape, TColour colour, float reach, TBlend ble
   }
 }
 
-void TPicture::Draw(const TPicture& other, int x, int y, float opacity) {
+void TPicture::Draw(const TPicture& other, int x, int y) {
   for (int oy = 0; oy < other.height_; ++oy) {
     for (int ox = 0; ox < other.width_; ++ox) {
       int tx = x + ox, ty = y + oy;
       if (tx < 0 || ty < 0 || tx >= width_ || ty >= height_) continue;
       const TColour& s = other.At(ox, oy);
       TColour& d = At(tx, ty);
-      float keep = 1.0f - s.A * opacity;
-      d = {s.R * opacity + d.R * keep, s.G * opacity + d.G * keep, s.B * opacity + d.B * keep,
-           s.A * opacity + d.A * keep};
+      float keep = 1.0f - s.A;
+      d = {s.R + d.R * keep, s.G + d.G * keep, s.B + d.B * keep, s.A + d.A * keep};
     }
   }
 }
@@ -140,7 +122,7 @@ kw::TBitmap32 TPicture::ToBitmap(bool dither) const {
       const TColour& p = At(x, y);
       uint32_t alpha = uint32_t(std::lround(Clamp01(p.A) * 255.0f));
       if (alpha == 0) continue;
-      float offset = dither ? float(Hash(x, y, 0x5EEDu) & 0xFFFF) / 65536.0f - 0.5f : 0.0f;
+      float offset = dither ? float(LatticeHash(x, y, 0x5EEDu) & 0xFFFF) / 65536.0f - 0.5f : 0.0f;
       auto channel = [&](float v) {
         return uint32_t(std::clamp(std::lround(v / p.A * 255.0f + offset), 0L, 255L));
       };
@@ -168,37 +150,6 @@ TPicture ShadowOf(const TPicture& picture, TColour colour, int radius) {
     shadow.pixels_[i] = {colour.R * a, colour.G * a, colour.B * a, a};
   }
   return Blurred(shadow, radius);
-}
-
-float Noise(float x, float y, uint32_t seed) {
-  int ix = int(std::floor(x)), iy = int(std::floor(y));
-  float fx = x - float(ix), fy = y - float(iy);
-  auto corner = [&](int dx, int dy) { return float(Hash(ix + dx, iy + dy, seed) & 0xFFFF) / 65535.0f; };
-  float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-  float top = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * sx;
-  float bottom = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * sx;
-  return top + (bottom - top) * sy;
-}
-
-float Fractal(float x, float y, uint32_t seed, int octaves) {
-  float sum = 0, weight = 0, amplitude = 1;
-  for (int i = 0; i < octaves; ++i) {
-    sum += Noise(x, y, seed + uint32_t(i) * 101u) * amplitude;
-    weight += amplitude;
-    amplitude /= 2;
-    x *= 2;
-    y *= 2;
-  }
-  return sum / weight;
-}
-
-// splitmix32: a counter through a strong mix.
-float TRandom::Next() {
-  uint32_t z = (state_ += 0x9E3779B9u);
-  z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
-  z = (z ^ (z >> 13)) * 0xC2B2AE35u;
-  z ^= z >> 16;
-  return float(z >> 8) / 16777216.0f;
 }
 
 }  // namespace art

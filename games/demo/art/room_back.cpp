@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "noise.h"
 #include "raster.h"
 #include "scenes.h"
 #include "scenery.h"

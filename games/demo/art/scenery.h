@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "noise.h"
 #include "raster.h"
 
 namespace art {

@@ -1,10 +1,11 @@
-// The raster's shapes (signed distances), colours and paints.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
-#include "raster.h"
+#include "shapes.h"
+
+#include "noise.h"
 
 namespace art {
 

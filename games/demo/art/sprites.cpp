@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "noise.h"
 #include "raster.h"
 #include "scenes.h"
 
