@@ -1,6 +1,7 @@
 #include "picture_files.h"
 
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/base/files.h"

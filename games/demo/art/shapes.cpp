@@ -1,9 +1,9 @@
+#include "shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
-
-#include "shapes.h"
 
 #include "noise.h"
 
