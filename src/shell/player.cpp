@@ -203,6 +203,13 @@ void TPlayer::DeviceInitialize() {
     device_.Windowed = !fullScreen;
   };
   Shell().ShowSystemCursor = [this](bool shown) { window_.ShowCursor(shown); };
+  // A screen switch draws and presents frames of the loading view while its
+  // pictures load, and restarts the frame timer after it.
+  Shell().DrawFrame = [this](bool present) {
+    device_.Render(0x00000000, true);
+    if (present) device_.Present();
+  };
+  Shell().RestartFrameTimer = [this] { timer_.Reset(); };
   FindGame();
   CreateAndLoadRoot();
 
@@ -242,6 +249,8 @@ void TPlayer::FormClose() {
   audio_.reset();
   Shell().ApplyDisplayMode = nullptr;
   Shell().ShowSystemCursor = nullptr;
+  Shell().DrawFrame = nullptr;
+  Shell().RestartFrameTimer = nullptr;
   window_.Close();
   if (record_) {
     std::fclose(record_);

@@ -18,14 +18,14 @@ TEST(LogoOpacity, FadesInHoldsAndFadesOut) {
   for (auto [tick, opacity] : cases) EXPECT_EQ(LogoOpacity(tick), opacity) << "tick " << tick;
 }
 
-// The root's exInit and the first screen's exShow leave marks with the
-// tick they ran at.
+// The root's exInit and the first screen's exShow leave marks; the root
+// counts the ticks it processes.
 constexpr const char* kMarkingGame = R"({"class": "TKwDB", "properties": {
     "Key": 1, "Id": "Logos", "InitScreen": 2,
-    "exInit": "INITAT := PROCESSTICK; SHOWNAT := 0; TICKS := 0;",
+    "exInit": "INITED := 1; SHOWN := 0; TICKS := 0;",
     "exProcess": "KWDB.TICKS := KWDB.TICKS + 1;"},
   "children": [{"class": "TKwScreen", "properties": {"Key": 2, "Id": "First",
-    "exShow": "KWDB.SHOWNAT := PROCESSTICK;"}}]})";
+    "exShow": "KWDB.SHOWN := KWDB.SHOWN + 1;"}}]})";
 
 class LogoSequenceTest : public ShellGameTest {};
 
@@ -38,17 +38,21 @@ TEST_F(LogoSequenceTest, LogosOneAndThreeShowAHundredTicksEachThenAHundredBlack)
   Frames(1);
   EXPECT_EQ(Shell().LogoIndex, 1);
   ASSERT_NE(player_->LogoPicture(), nullptr);
-  Frames(18);  // tick 19: the logo's tick 18
+  Frames(17);
+  EXPECT_EQ(RootVar("INITED"), "");
+  Frames(1);  // tick 19: the logo's tick 18
   EXPECT_EQ(Shell().LogoTick, 18);
-  EXPECT_EQ(RootVar("INITAT"), "19") << "the root starts at tick 18 of the first logo";
+  EXPECT_EQ(RootVar("INITED"), "1") << "the root starts at tick 18 of the first logo";
   Frames(82);  // tick 101: the logo's tick 100
   EXPECT_EQ(Shell().LogoIndex, 1);
   EXPECT_EQ(Shell().LogoTick, 100);
   Frames(1);  // tick 102: logo 2 is missing, logo 3 shows
   EXPECT_EQ(Shell().LogoIndex, 3);
   EXPECT_EQ(Shell().LogoTick, 0);
-  Frames(18);
-  EXPECT_EQ(RootVar("SHOWNAT"), "120") << "the first screen shows at tick 18 of the second logo";
+  Frames(17);
+  EXPECT_EQ(RootVar("SHOWN"), "0");
+  Frames(1);
+  EXPECT_EQ(RootVar("SHOWN"), "1") << "the first screen shows at tick 18 of the second logo";
   Frames(82);  // tick 202: logo 3's tick 100
   Frames(1);   // tick 203: no more logos: the black period of logo "10"
   EXPECT_EQ(Shell().LogoIndex, 10);
@@ -58,7 +62,7 @@ TEST_F(LogoSequenceTest, LogosOneAndThreeShowAHundredTicksEachThenAHundredBlack)
   EXPECT_EQ(RootVar("TICKS"), "0") << "the game does not run during the logos";
   Frames(1);
   EXPECT_EQ(Shell().LogoIndex, -1);
-  EXPECT_EQ(RootVar("SHOWNAT"), "120") << "shown once only";
+  EXPECT_EQ(RootVar("SHOWN"), "1") << "shown once only";
   Frames(5);
   EXPECT_EQ(RootVar("TICKS"), "5");
   // Every logo's sound was tried once (and its OGG alternative).
@@ -72,12 +76,15 @@ TEST_F(LogoSequenceTest, LogosOneAndThreeShowAHundredTicksEachThenAHundredBlack)
 TEST_F(LogoSequenceTest, WithoutLogosOneBlackPeriodAndTheScreenShownAtTheEnd) {
   WriteGame(kMarkingGame);
   Start();
-  Frames(19);
-  EXPECT_EQ(RootVar("INITAT"), "19");
-  EXPECT_EQ(RootVar("SHOWNAT"), "0");
-  Frames(test::kTicksWithoutLogos - 19);
+  Frames(18);
+  EXPECT_EQ(RootVar("INITED"), "");
+  Frames(1);
+  EXPECT_EQ(RootVar("INITED"), "1") << "at tick 18 of the black period";
+  Frames(test::kTicksWithoutLogos - 20);
+  EXPECT_EQ(RootVar("SHOWN"), "0");
+  Frames(1);
   EXPECT_EQ(Shell().LogoIndex, -1);
-  EXPECT_EQ(RootVar("SHOWNAT"), std::to_string(test::kTicksWithoutLogos));
+  EXPECT_EQ(RootVar("SHOWN"), "1") << "shown when the sequence ends";
 }
 
 TEST_F(LogoSequenceTest, AClickDuringTheHoldSkipsToTheFadeOut) {

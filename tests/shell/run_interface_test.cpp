@@ -12,8 +12,9 @@ using test::ShellGameTest;
 
 constexpr const char* kCountingGame = R"({"class": "TKwDB", "properties": {
     "Key": 1, "Id": "Replay", "InitScreen": 2,
-    "exInit": "KEYS := 0; AT := 0; TYPED := '';",
-    "exKeyDown": "KWDB.KEYS := KWDB.KEYS + 1; KWDB.AT := PROCESSTICK;"},
+    "exInit": "KEYS := 0; AT := 0; TICKS := 0;",
+    "exProcess": "KWDB.TICKS := KWDB.TICKS + 1;",
+    "exKeyDown": "KWDB.KEYS := KWDB.KEYS + 1; KWDB.AT := KWDB.TICKS;"},
   "children": [{"class": "TKwScreen", "properties": {"Key": 2, "Id": "First", "Tag": "first"}}]})";
 
 class RunInterfaceTest : public ShellGameTest {
@@ -31,8 +32,9 @@ class RunInterfaceTest : public ShellGameTest {
 };
 
 TEST_F(RunInterfaceTest, InputOfAFrameArrivesBeforeItsTickAndTheDumpShowsTheResult) {
-  // Frame 110's key arrives before frame 110's tick, so the script sees
-  // ProcessTick 110 (the ticks of frames 0 to 109).
+  // Frame 110's key arrives before frame 110's tick, so the script sees the
+  // ticks of frames 0 to 109: 110, of which the game ran the last 8 (the
+  // first 102 are the logo sequence of a game without logos).
   const auto input = folder_.Write("input.txt", "# two keys\n110 key 65\n110 key 66 shift\n115 move 300 200\n");
   TOptions o = Options(120);
   o.Input = input.string();
@@ -50,7 +52,7 @@ TEST_F(RunInterfaceTest, InputOfAFrameArrivesBeforeItsTickAndTheDumpShowsTheResu
   EXPECT_EQ(tree["class"], "TKwDB");
   EXPECT_EQ(tree["properties"]["Id"], "Replay");
   EXPECT_EQ(tree["vars"]["KEYS"], nlohmann::json::array({"integer", "2"}));
-  EXPECT_EQ(tree["vars"]["AT"], nlohmann::json::array({"integer", "110"}));
+  EXPECT_EQ(tree["vars"]["AT"], nlohmann::json::array({"integer", "8"}));
   ASSERT_EQ(tree["children"].size(), 1u);
   EXPECT_EQ(tree["children"][0]["class"], "TKwScreen");
   EXPECT_EQ(tree["children"][0]["properties"]["Tag"], "first");

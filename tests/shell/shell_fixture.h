@@ -47,6 +47,7 @@ class ShellGameTest : public testing::Test {
   }
   // Starts the player on the game, as far as the logo sequence.
   TPlayer& Start(TOptions options) {
+    ResetShellState();
     player_ = std::make_unique<TPlayer>(window_, clock_, std::move(options), folder_ / "kwplay",
                                         std::filesystem::path{});
     EXPECT_TRUE(player_->FormCreate());
