@@ -60,13 +60,8 @@ void ParseIf(TStmt& s) {
 }
 
 void TPasCalc::ExecIf(TStmt& s) {
-  TValue c;
-  if (!EvaluateOrReport(*s.expr, c)) return;
   bool cond;
-  if (!c.ToBoolean(cond)) {
-    Report(TErr::InvalidCondition, s.expr->range);
-    return;
-  }
+  if (!EvaluateCondition(*s.expr, cond)) return;
   if (s.lateErr.id != TErr::None) {
     Report(s.lateErr, s.range);
     return;

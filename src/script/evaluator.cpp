@@ -273,6 +273,22 @@ bool TPasCalc::EvaluateOrReport(TExprUnit& unit, TValue& out) {
   return false;
 }
 
+bool TPasCalc::EvaluateCondition(TExprUnit& unit, bool& cond) {
+  TValue v;
+  if (!EvaluateOrReport(unit, v)) return false;
+  if (v.ToBoolean(cond)) return true;
+  Report(TErr::InvalidCondition, unit.range);
+  return false;
+}
+
+bool TPasCalc::EvaluateBound(TExprUnit& unit, int32_t& bound) {
+  TValue v;
+  if (!EvaluateOrReport(unit, v)) return false;
+  if (v.ToInteger(bound)) return true;
+  Report(TErr::InvalidLoopValue, unit.range);
+  return false;
+}
+
 void TPasCalc::EvalNode(const TExprNode& n, TValue& out, TRange unit) {
   switch (n.kind) {
     case TNodeKind::Const:

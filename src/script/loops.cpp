@@ -44,23 +44,13 @@ void ParseFor(TStmt& s) {
 // change the number of passes; after the loop it holds the last value it
 // was given, and a loop of no pass leaves it alone.
 void TPasCalc::ExecFor(TStmt& s) {
-  TValue v;
-  if (!EvaluateOrReport(*s.expr, v)) return;
-  int32_t from;
-  if (!v.ToInteger(from)) {
-    Report(TErr::InvalidLoopValue, s.expr->range);
-    return;
-  }
+  int32_t from, to;
+  if (!EvaluateBound(*s.expr, from)) return;
   if (s.lateErr.id != TErr::None) {
     Report(s.lateErr, s.range);
     return;
   }
-  if (!EvaluateOrReport(*s.expr2, v)) return;
-  int32_t to;
-  if (!v.ToInteger(to)) {
-    Report(TErr::InvalidLoopValue, s.expr2->range);
-    return;
-  }
+  if (!EvaluateBound(*s.expr2, to)) return;
   TBlock& body = SubBlock(s.block1, s.sub1);
   const int64_t step = s.downto ? -1 : 1;
   for (int64_t i = from; s.downto ? i >= to : i <= to; i += step) {
@@ -89,16 +79,10 @@ void ParseWhile(TStmt& s) {
 
 void TPasCalc::ExecWhile(TStmt& s) {
   TBlock& body = SubBlock(s.block1, s.sub1);
-  TValue c;
   for (;;) {
     if (!Step(s.range)) return;
-    if (!EvaluateOrReport(*s.expr, c)) return;
     bool cond;
-    if (!c.ToBoolean(cond)) {
-      Report(TErr::InvalidCondition, s.expr->range);
-      return;
-    }
-    if (!cond) return;
+    if (!EvaluateCondition(*s.expr, cond) || !cond) return;
     ExecBlock(body);
     if (errorCode_ || LoopJumpEnds()) return;
   }
@@ -120,17 +104,12 @@ void ParseRepeat(TStmt& s) {
 // jump: a BREAK leaves the loop whatever the condition says.
 void TPasCalc::ExecRepeat(TStmt& s) {
   TBlock& body = SubBlock(s.block1, s.sub1);
-  TValue c;
   for (;;) {
     if (!Step(s.range)) return;
     ExecBlock(body);
     if (errorCode_) return;
-    if (!EvaluateOrReport(*s.expr, c)) return;
     bool cond;
-    if (!c.ToBoolean(cond)) {
-      Report(TErr::InvalidCondition, s.expr->range);
-      return;
-    }
+    if (!EvaluateCondition(*s.expr, cond)) return;
     if (LoopJumpEnds()) return;
     if (cond) return;
   }

@@ -110,6 +110,10 @@ class TPasCalc {
   // Expressions (evaluator.cpp)
   bool Evaluate(TExprUnit& unit, TValue& out);
   bool EvaluateOrReport(TExprUnit& unit, TValue& out);
+  // A statement's condition (IF, WHILE, UNTIL) or loop bound (FOR): the
+  // expression converted, its failures reported.
+  bool EvaluateCondition(TExprUnit& unit, bool& cond);
+  bool EvaluateBound(TExprUnit& unit, int32_t& bound);
   void EvalNode(const TExprNode& n, TValue& out, TRange unit);
   void EvalName(const TExprNode& n, TValue& out, TRange unit);
   void EvalCall(const TExprNode& n, TValue& out, TRange unit);
