@@ -8,15 +8,20 @@ namespace kw {
 
 namespace {
 
-// A string in double quotes is a language key: its text when the language
-// has one, else the key stays as written (quotes included).
-void LanguageKey(TValue& v) {
-  if (!v.IsString() || v.s.empty() || v.s[0] != '"') return;
+// The language's text for a key in double quotes (kept out of line: most
+// operands are no keys).
+[[gnu::noinline]] void LookUpLanguageKey(TValue& v) {
   TScriptContext& ctx = ScriptContext();
   if (!ctx.LookupText) return;
   std::string key = v.s.size() >= 2 ? v.s.substr(1, v.s.size() - 2) : std::string();
   std::string text = ctx.LookupText(key);
   if (!text.empty()) v.s = std::move(text);
+}
+
+// A string in double quotes is a language key: its text when the language
+// has one, else the key stays as written (quotes included).
+inline void LanguageKey(TValue& v) {
+  if (v.IsString() && !v.s.empty() && v.s[0] == '"') LookUpLanguageKey(v);
 }
 
 // An integral result: an integer while it fits 32 bits and no operand was a

@@ -42,7 +42,8 @@ std::vector<TRange> SplitAtCommas(const TToken* b, const TToken* e);
 
 // The first token of kind k1 or k2 in [b, e), nesting not counted; none
 // when there is no such token.
-const TToken* FindKind(const TToken* b, const TToken* e, uint8_t k1, uint8_t k2 = 255);
+const TToken* FindKind(const TToken* b, const TToken* e, uint8_t k1, uint8_t k2);
+inline const TToken* FindKind(const TToken* b, const TToken* e, uint8_t k) { return FindKind(b, e, k, k); }
 
 std::unique_ptr<TExprUnit> MakeUnit(const TToken* b, const TToken* e);
 

@@ -86,8 +86,6 @@ class TPasCalc {
   void SetStepBudgetForTesting(uint64_t steps) { stepBudget_ = steps; stepsLeft_ = steps; }
 
  private:
-  friend class TExprParser;
-
   void ResetRunState();
   std::shared_ptr<TCompiledText> Compiled(const std::string& tokenString);
   // The first error of a run: `id`'s code and message with its details.
