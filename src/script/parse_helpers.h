@@ -23,7 +23,7 @@ enum class TBrackets : uint8_t { Parens, Square, Both };
 // the first token of kind `stop` met at depth zero: a closing bracket that
 // brings the depth down to zero, or any other kind while the depth is zero.
 // Opening and closing brackets of `which` count; with Both, "(" and "["
-// count as one depth, so "(]" closes. `e` when there is none.
+// share one depth (so "(]" balances). `e` when there is none.
 const TToken* ScanBrackets(const TToken* b, const TToken* e, TBrackets which, uint8_t stop, int depth);
 
 // The bracket that closes the one just before `b` (`e` when none).
@@ -47,8 +47,9 @@ inline const TToken* FindKind(const TToken* b, const TToken* e, uint8_t k) { ret
 
 std::unique_ptr<TExprUnit> MakeUnit(const TToken* b, const TToken* e);
 
-// Reads up to two index groups (A[1][2]) from `p` and leaves `p` after them. An unterminated
-// group ends the list, marked "] expected", with `p` at `e`.
+// Reads up to two index groups (A[1][2]) from `p` and leaves `p` after
+// them. An unterminated group ends the list, marked "] expected", with `p`
+// at `e`.
 std::vector<TIndexGroup> ParseIndexGroups(const TToken*& p, const TToken* e, bool& unterminated);
 
 // A label: a name, or a constant made of identifier characters only (10:).
@@ -63,9 +64,9 @@ struct TStatementRead {
 
 // The statement reader: the next statement from `p`, the tokens up to ";"
 // (or ELSE) outside BEGIN|CASE ... END and REPEAT ... UNTIL; leading ";"
-// are skipped. Only the two
-// depths count (not brackets, not IF): a stray END or UNTIL, or one missing
-// at the end of the text, is the reader's error.
+// are skipped. Only these two depths count (not brackets, not IF): a stray
+// END or UNTIL, or one missing at the end of the text, is the reader's
+// error.
 TStatementRead ReadStatement(const TToken* p, const TToken* end, bool stopAtElse);
 
 }  // namespace kw
