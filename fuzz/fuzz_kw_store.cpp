@@ -1,6 +1,7 @@
 // Resource-pack reading: the bytes become a pack file, whose directory and
-// every entry are read. Malformed packs must raise EKwStoreError and nothing
-// else; no read may reach outside what the store owns.
+// every entry are read. A malformed directory must raise EKwStoreError and
+// nothing else, a damaged entry must read as false and nothing else; no read
+// may reach outside what the store owns.
 #include <unistd.h>
 
 #include <cstdint>
@@ -46,12 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < store.Entries().size(); ++i) {
     const kw::TRecordInfo record = store.Entries()[i];
     std::vector<uint8_t> bytes;
-    try {
-      if (!store.ReadEntryAt(i, bytes)) std::abort();
-      if (bytes.size() != size_t(record.Size)) std::abort();
-    } catch (const kw::EKwStoreError&) {
-      if (record.Size == 0 || uint64_t(record.Offset) + uint64_t(record.Size) <= size) std::abort();  // a good entry refused
-    }
+    const bool whole = record.Size == 0 || uint64_t(record.Offset) + uint64_t(record.Size) <= size;
+    if (store.ReadEntryAt(i, bytes) != whole) std::abort();  // a good entry refused, or a damaged one read
+    if (bytes.size() != (whole ? size_t(record.Size) : 0)) std::abort();
     if (store.IndexOf(record.Name) > int(i)) std::abort();  // the first of equal names wins
   }
   // The same bytes as a fonts archive: every record goes through the font reader.

@@ -20,11 +20,7 @@ std::vector<TBitmapFont> ReadFontsArchive(TKwStore& store) {
   const auto& entries = store.Entries();
   for (size_t i = 0; i < entries.size(); ++i) {
     std::vector<uint8_t> bytes;
-    try {
-      if (!store.ReadEntryAt(i, bytes)) continue;
-    } catch (const EKwStoreError&) {
-      continue;
-    }
+    if (!store.ReadEntryAt(i, bytes)) continue;  // damaged: the store has logged it
     TBitmapFont font;
     font.Name = entries[i].Name;
     const std::string_view record(reinterpret_cast<const char*>(bytes.data()), bytes.size());

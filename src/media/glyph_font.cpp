@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/canvas/canvas.h"
+#include "platform/base/byte_reader.h"
 #include "platform/base/escaped_text.h"
 #include "platform/canvas/font_list.h"
 #include "platform/base/log.h"
@@ -35,24 +36,20 @@ std::string_view Trim(std::string_view s) {
 // (or at the very end) is not part of the line.
 class TLineReader {
  public:
-  explicit TLineReader(std::string_view text) : text_(text) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);  // a UTF-8 byte-order mark
+  explicit TLineReader(std::string_view text) : in_(text) {
+    if (text.starts_with("\xEF\xBB\xBF")) in_.Skip(3);  // a UTF-8 byte-order mark
   }
   bool Next(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    line = text_.substr(pos_, end - pos_);
+    if (in_.AtEnd()) return false;
+    line = in_.Until('\n');
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos_ = end + 1;
     ++number_;
     return true;
   }
   int Number() const { return number_; }
 
  private:
-  std::string_view text_;
-  size_t pos_ = 0;
+  TByteReader in_;
   int number_ = 0;
 };
 

@@ -23,13 +23,8 @@ bool TPictureSource::ReadPack(const std::string& name, std::vector<uint8_t>& byt
   if (!store_) return false;
   const int index = store_->IndexOf(name);
   if (index < 0 || uint64_t(store_->Entries()[size_t(index)].Size) > maxBytes) return false;
-  try {
-    return store_->ReadEntry(name, bytes);
-  } catch (const EKwStoreError&) {
-    // A damaged entry is as good as none; the store has logged it.
-    bytes.clear();
-    return false;
-  }
+  // A damaged entry is as good as none; the store has logged it.
+  return store_->ReadEntry(name, bytes);
 }
 
 bool TPictureSource::Locate(const std::string& requested, const std::string& upper, std::vector<uint8_t>& bytes) {

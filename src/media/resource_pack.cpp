@@ -1,11 +1,13 @@
-// The resource pack reader. Every field is read explicitly as little-endian
-// bytes and checked against the bytes that remain in the file before it is
-// used, so a damaged pack raises EKwStoreError instead of reading memory or
-// allocating what the file cannot hold.
+// The resource pack reader. The directory is read into memory and its
+// fields taken with TByteReader, each checked against the bytes that remain,
+// so a damaged directory raises EKwStoreError instead of reading memory or
+// allocating what the file cannot hold; a damaged entry reads as none.
 #include "media/resource_pack.h"
 
 #include <cstdio>
+#include <new>
 
+#include "platform/base/byte_reader.h"
 #include "platform/base/codepage.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -17,64 +19,33 @@ namespace {
 // The smallest directory record: name length, a one-byte name, offset, size.
 constexpr uint64_t kMinRecordBytes = 4 + 1 + 4 + 4;
 
-uint32_t LittleEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+// Logs and raises a directory fault: the field, the file offset where it
+// starts, and what is wrong with it.
+[[noreturn]] void DirectoryFault(const std::string& fileName, const char* field, uint64_t offset,
+                                 const char* problem) {
+  char message[512];
+  std::snprintf(message, sizeof message, "pack %s: %s at offset %llu %s", fileName.c_str(), field,
+                static_cast<unsigned long long>(offset), problem);
+  KwLog("%s", message);
+  throw EKwStoreError(message);
 }
 
-// Reads the directory part of the file field by field, tracking the position
-// itself so that every check is against the file size taken once at the start.
-class TDirectoryReader {
- public:
-  TDirectoryReader(std::ifstream& stream, uint64_t size, const std::string& fileName)
-      : stream_(stream), size_(size), fileName_(fileName) {}
-
-  uint64_t Remaining() const { return size_ - pos_; }
-  uint64_t Position() const { return pos_; }
-
-  void Seek(uint64_t pos, const char* field) {
-    fieldStart_ = pos;
-    if (pos > size_) Fail(field, "lies outside the file");
-    stream_.clear();
-    stream_.seekg(std::streamoff(pos));
-    if (!stream_) Fail(field, "cannot be reached");
-    pos_ = pos;
+// The `count` bytes at `offset` of the stream; false when they cannot be
+// read whole or held (the caller has checked them against the file size).
+bool ReadAt(std::ifstream& stream, uint64_t offset, uint64_t count, std::vector<uint8_t>& out) {
+  try {
+    out.resize(size_t(count));
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return false;
   }
-
-  void ReadBytes(void* out, uint64_t count, const char* field) {
-    fieldStart_ = pos_;
-    if (count > Remaining()) Fail(field, "runs past the end of the file");
-    stream_.read(static_cast<char*>(out), std::streamsize(count));
-    if (uint64_t(stream_.gcount()) != count) Fail(field, "could not be read");
-    pos_ += count;
-  }
-
-  uint32_t ReadU32(const char* field) {
-    uint8_t bytes[4];
-    ReadBytes(bytes, 4, field);
-    return LittleEndian32(bytes);
-  }
-  int32_t ReadI32(const char* field) { return int32_t(ReadU32(field)); }
-
-  // Reports the field last read (or sought) with the offset where it starts.
-  [[noreturn]] void Fail(const char* field, const char* problem) const {
-    char message[512];
-    std::snprintf(message, sizeof message, "pack %s: %s at offset %llu %s", fileName_.c_str(), field,
-                  static_cast<unsigned long long>(fieldStart_), problem);
-    KwLog("%s", message);
-    throw EKwStoreError(message);
-  }
-
- private:
-  std::ifstream& stream_;
-  uint64_t size_;
-  const std::string& fileName_;
-  uint64_t pos_ = 0;
-  uint64_t fieldStart_ = 0;
-};
-
-}  // namespace
-
-namespace {
+  stream.clear();
+  stream.seekg(std::streamoff(offset));
+  if (stream) stream.read(reinterpret_cast<char*>(out.data()), std::streamsize(count));
+  const bool whole = stream && uint64_t(stream.gcount()) == count;
+  stream.clear();
+  return whole;
+}
 
 // Opens the file and takes its size once; none when either fails.
 std::unique_ptr<std::ifstream> OpenPackStream(const std::filesystem::path& path,
@@ -134,32 +105,47 @@ bool TKwStore::ReadDirectory() {
   entries_.clear();
   dirOffset_ = 0;
 
-  TDirectoryReader reader(*stream_, streamSize_, fileName_);
-  if (streamSize_ < 4) reader.Fail("trailer", "is missing (the file is shorter than 4 bytes)");
-  reader.Seek(streamSize_ - 4, "trailer");
-  const int32_t dirOffset = reader.ReadI32("trailer");
-  if (dirOffset < 0 || uint64_t(dirOffset) > streamSize_ - 4)
-    reader.Fail("directory offset", "lies outside the file");
-  reader.Seek(uint64_t(dirOffset), "directory offset");
+  const auto fault = [this](const char* field, uint64_t offset, const char* problem) {
+    DirectoryFault(fileName_, field, offset, problem);
+  };
+  if (streamSize_ < 4) fault("trailer", 0, "is missing (the file is shorter than 4 bytes)");
+  const uint64_t trailerAt = streamSize_ - 4;
+  std::vector<uint8_t> bytes;
+  if (!ReadAt(*stream_, trailerAt, 4, bytes)) fault("trailer", trailerAt, "could not be read");
+  const int32_t dirOffset = TByteReader(bytes).I32();
+  if (dirOffset < 0 || uint64_t(dirOffset) > trailerAt) fault("directory offset", trailerAt, "lies outside the file");
 
-  const int32_t count = reader.ReadI32("directory count");
-  if (count < 0) reader.Fail("directory count", "is negative");
+  // Records are read up to the file's end, trailer included, as the format
+  // has always been read: the directory is that whole tail of the file.
+  if (!ReadAt(*stream_, uint64_t(dirOffset), streamSize_ - uint64_t(dirOffset), bytes))
+    fault("directory", uint64_t(dirOffset), "could not be read");
+  TByteReader in(bytes);
+  uint64_t fieldAt = 0;
+  // Reads one field, raising with its name and file offset when it runs
+  // past the end; `fieldAt` keeps that offset for the checks on its value.
+  const auto field = [&](const char* name, auto read) {
+    fieldAt = uint64_t(dirOffset) + in.Position();
+    const auto value = read();
+    if (in.Failed()) fault(name, fieldAt, "runs past the end of the file");
+    return value;
+  };
+  const auto i32 = [&] { return in.I32(); };
+
+  const int32_t count = field("directory count", i32);
+  if (count < 0) fault("directory count", fieldAt, "is negative");
   // Guard the allocation: each record needs at least kMinRecordBytes.
-  if (uint64_t(count) > reader.Remaining() / kMinRecordBytes)
-    reader.Fail("directory count", "is more than the file can hold");
+  if (!in.Holds(uint64_t(count), kMinRecordBytes)) fault("directory count", fieldAt, "is more than the file can hold");
 
   std::vector<TRecordInfo> entries;
   entries.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) {
     TRecordInfo record;
-    const int32_t nameLength = reader.ReadI32("name length");
-    if (nameLength <= 0) reader.Fail("name length", "is not positive");
-    if (uint64_t(nameLength) > reader.Remaining()) reader.Fail("name", "runs past the end of the file");
-    record.Name.resize(size_t(nameLength));
-    reader.ReadBytes(record.Name.data(), uint64_t(nameLength), "name");
-    record.Offset = reader.ReadU32("entry offset");
-    record.Size = reader.ReadI32("entry size");
-    if (record.Size < 0) reader.Fail("entry size", "is negative");
+    const int32_t nameLength = field("name length", i32);
+    if (nameLength <= 0) fault("name length", fieldAt, "is not positive");
+    record.Name = std::string(field("name", [&] { return in.Chars(size_t(nameLength)); }));
+    record.Offset = field("entry offset", [&] { return in.U32(); });
+    record.Size = field("entry size", i32);
+    if (record.Size < 0) fault("entry size", fieldAt, "is negative");
     entries.push_back(std::move(record));
   }
 
@@ -192,27 +178,15 @@ bool TKwStore::ReadEntryAt(size_t index, std::vector<uint8_t>& out) {
   if (size == 0) return true;
   const uint64_t end = uint64_t(record.Offset) + size;
   if (end > streamSize_) {
-    char message[512];
-    std::snprintf(message, sizeof message,
-                  "pack %s: entry %s (offset %u, size %d) runs past the end of the file (%llu bytes)",
-                  fileName_.c_str(), record.Name.c_str(), record.Offset, record.Size,
-                  static_cast<unsigned long long>(streamSize_));
-    KwLog("%s", message);
-    throw EKwStoreError(message);
+    KwLog("pack %s: entry %s (offset %u, size %d) runs past the end of the file (%llu bytes)", fileName_.c_str(),
+          record.Name.c_str(), record.Offset, record.Size, static_cast<unsigned long long>(streamSize_));
+    return false;
   }
-
-  std::vector<uint8_t> bytes(size);
-  stream_->clear();
-  stream_->seekg(std::streamoff(record.Offset));
-  stream_->read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
-  if (!*stream_ || uint64_t(stream_->gcount()) != size) {
-    // The file shrank under us or the disk failed: the same fault as a bad size.
-    stream_->clear();
-    char message[512];
-    std::snprintf(message, sizeof message, "pack %s: entry %s could not be read whole",
-                  fileName_.c_str(), record.Name.c_str());
-    KwLog("%s", message);
-    throw EKwStoreError(message);
+  std::vector<uint8_t> bytes;
+  if (!ReadAt(*stream_, record.Offset, size, bytes)) {
+    // The file shrank under us or the disk failed: as damaged as a bad size.
+    KwLog("pack %s: entry %s could not be read whole", fileName_.c_str(), record.Name.c_str());
+    return false;
   }
   out = std::move(bytes);
   return true;

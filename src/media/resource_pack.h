@@ -21,7 +21,7 @@ struct TRecordInfo {
   int32_t Size = 0;
 };
 
-// Raised out of ReadDirectory and ReadEntry for a malformed pack.
+// Raised out of ReadDirectory for a malformed directory.
 class EKwStoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -42,8 +42,9 @@ class TKwStore {
   // Index of the first entry whose name equals the ASCII-upper-cased name;
   // -1 when absent or without a stream.
   int IndexOf(std::string_view name) const;
-  // The entry's bytes; false without a stream or entry. Raises EKwStoreError
-  // when the entry runs past the end of the file.
+  // The entry's bytes. False, with `out` empty, without a stream or entry
+  // and for a damaged entry (one running past the end of the file, or one
+  // the file no longer holds whole), which is logged; nothing is raised.
   bool ReadEntry(std::string_view name, std::vector<uint8_t>& out);
   // As ReadEntry for the entry at a directory index (tools and the fonts
   // archive walk every entry, whatever the case of its name); false for an

@@ -1,17 +1,27 @@
 #include "media/sound.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "media/resource_pack.h"
-#include "platform/audio/bass.h"
+#include "platform/audio/system.h"
 #include "platform/base/codepage.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 
 namespace kw {
 
-TSoundSystem::TSoundSystem(TKwStore* store, std::function<void()> restartTimer)
-    : store_(store), restartTimer_(std::move(restartTimer)) {}
+namespace {
+
+// Three playbacks of a sound at once; a fourth takes the one that has
+// played longest.
+constexpr TPlaybackLimit kSoundPlaybacks{TSoundSystem::kMaxPlaybacks, true};
+
+}  // namespace
+
+TSoundSystem::TSoundSystem(TAudioSystem& audio, TKwStore* store, std::function<void()> restartTimer)
+    : audio_(audio), store_(store), restartTimer_(std::move(restartTimer)) {}
 
 TSoundSystem::~TSoundSystem() = default;
 
@@ -20,78 +30,72 @@ std::string TSoundSystem::AlternativeName(std::string_view upperName) {
   return alt + "OGG";
 }
 
-uint32_t TSoundSystem::CreateFromFile(TKind kind, const std::string& path) {
-  if (kind == TKind::Sample)
-    return BASS_SampleLoad(BASS_FALSE, path.c_str(), 0, 0, kMaxPlaybacks, BASS_SAMPLE_OVER_POS);
-  return BASS_StreamCreateFile(BASS_FALSE, path.c_str(), 0, 0, BASS_SAMPLE_LOOP);
+void TSoundSystem::CreateFromFile(TKind kind, const std::string& path, TSound& entry) {
+  if (kind == TKind::Sample) entry.Sample = audio_.SampleFromFile(path, kSoundPlaybacks);
+  else entry.Stream = audio_.StreamFromFile(path, TStreamEnd::Loop);
 }
 
-uint32_t TSoundSystem::CreateFromPack(TKind kind, const std::string& name) {
-  if (!store_) return 0;
-  auto bytes = std::make_unique<std::vector<uint8_t>>();
+void TSoundSystem::CreateFromPack(TKind kind, const std::string& name, TSound& entry) {
+  if (!store_) return;
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
   try {
-    if (!store_->ReadEntry("sounds\\" + name, *bytes)) return 0;
+    if (!store_->ReadEntry("sounds\\" + name, *bytes)) return;
   } catch (const EKwStoreError& error) {
     KwLog("sound %s: pack entry unreadable: %s", name.c_str(), error.what());
-    return 0;
+    return;
   }
   if (bytes->empty()) {
     KwLog("sound %s: empty pack entry", name.c_str());
-    return 0;
+    return;
   }
-  const DWORD size = DWORD(bytes->size());
-  if (kind == TKind::Sample)  // the library decodes a copy; the bytes go at once
-    return BASS_SampleLoad(BASS_TRUE, bytes->data(), 0, size, kMaxPlaybacks, BASS_SAMPLE_OVER_POS);
-  uint32_t handle = BASS_StreamCreateFile(BASS_TRUE, bytes->data(), 0, size, BASS_SAMPLE_LOOP);
-  if (handle) streamBuffers_.push_back(std::move(bytes));
-  return handle;
+  // A sample decodes a copy, so the bytes go on return; a stream keeps them
+  // for as long as it lives.
+  if (kind == TKind::Sample) entry.Sample = audio_.SampleFromBytes(*bytes, kSoundPlaybacks);
+  else entry.Stream = audio_.StreamFromBytes(std::move(bytes), TStreamEnd::Loop);
 }
 
-uint32_t TSoundSystem::Load(TKind kind, const std::string& name) {
+const TSound& TSoundSystem::Load(TKind kind, const std::string& name) {
   std::vector<TSound>& table = kind == TKind::Sample ? sampleTable_ : musicTable_;
   for (const TSound& sound : table)
-    if (sound.Name == name) return sound.Handle;
-  uint32_t handle = 0;
+    if (sound.Name == name) return sound;
+  TSound entry;
+  entry.Name = name;
   auto file = ResolveGamePath("sounds\\" + name);
   std::error_code ec;
   if (file && fs::is_regular_file(*file, ec)) {
-    handle = CreateFromFile(kind, file->string());
-    if (!handle) KwLog("sound %s: %s does not decode", name.c_str(), file->string().c_str());
+    CreateFromFile(kind, file->string(), entry);
+    if (!entry.Sample && !entry.Stream)
+      KwLog("sound %s: %s does not decode", name.c_str(), file->string().c_str());
   } else {
-    handle = CreateFromPack(kind, name);
+    CreateFromPack(kind, name, entry);
   }
-  TSound entry;
-  entry.Name = name;
-  entry.Handle = handle;
   table.push_back(entry);
   if (kind == TKind::Sample && restartTimer_) restartTimer_();
-  return handle;
+  return table.back();
 }
 
-uint32_t TSoundSystem::LoadSample(const std::string& name) { return Load(TKind::Sample, name); }
+TSampleHandle TSoundSystem::LoadSample(const std::string& name) { return Load(TKind::Sample, name).Sample; }
 
-uint32_t TSoundSystem::LoadMusic(const std::string& name) { return Load(TKind::Music, name); }
+TChannelHandle TSoundSystem::LoadMusic(const std::string& name) { return Load(TKind::Music, name).Stream; }
 
-uint32_t TSoundSystem::PlaySound(std::string_view fileName, int volumePercent) {
+TChannelHandle TSoundSystem::PlaySound(std::string_view fileName, int volumePercent) {
   const std::string name = AsciiUpperCase(fileName);
   const std::string alt = AlternativeName(name);
-  uint32_t handle = 0;
+  TSampleHandle sample;
   for (const TSound& sound : sampleTable_) {
     if (sound.Name == name || sound.Name == alt) {
-      handle = sound.Handle;
+      sample = sound.Sample;
       break;
     }
   }
-  if (!handle) handle = LoadSample(name);
-  if (!handle) handle = LoadSample(alt);
-  if (!handle) return 0;
-  HCHANNEL channel = BASS_SampleGetChannel(handle, BASS_FALSE);
-  if (!channel) return 0;
-  DWORD freq = 0, volume = 0;
-  int pan = 0;
-  BASS_ChannelGetAttributes(channel, &freq, &volume, &pan);
-  BASS_ChannelSetAttributes(channel, int(freq), soundVolume_ * volumePercent / 100, pan);
-  return BASS_ChannelPlay(channel, BASS_FALSE) ? channel : 0;
+  if (!sample) sample = LoadSample(name);
+  if (!sample) sample = LoadSample(alt);
+  if (!sample) return {};
+  TChannelHandle channel = audio_.SampleChannel(sample);
+  if (!channel) return {};
+  // The channel stands at the sample's start, centred, at its own rate.
+  audio_.SetVolume(channel, soundVolume_ * volumePercent / 100);
+  return audio_.Play(channel, TPlayFrom::WhereStopped) ? channel : TChannelHandle();
 }
 
 TSound* TSoundSystem::FindMusic(const std::string& name) {
@@ -104,25 +108,22 @@ void TSoundSystem::PlayMusic(std::string_view fileName, int volumePercent) {
   const std::string name = AsciiUpperCase(fileName);
   const std::string alt = AlternativeName(name);
   TSound* music = FindMusic(name);
-  if (!music || !music->Handle) {
+  if (!music || !music->Stream) {
     LoadMusic(name);
     music = FindMusic(name);
   }
-  if (!music->Handle) {
+  if (!music->Stream) {
     LoadMusic(alt);
     music = FindMusic(alt);
   }
-  if (!music || !music->Handle) return;
+  if (!music || !music->Stream) return;
   music->LevelTarget = volumePercent / 100.0;
   music->LevelStep = (music->LevelTarget - music->Level) / kFadeInTicks;
-  if (BASS_ChannelIsActive(music->Handle) == BASS_ACTIVE_PLAYING) return;
+  if (audio_.IsPlaying(music->Stream)) return;
   music->Level = 0;
   music->LevelStep = music->LevelTarget / kFadeInTicks;
-  DWORD freq = 0, volume = 0;
-  int pan = 0;
-  BASS_ChannelGetAttributes(music->Handle, &freq, &volume, &pan);
-  BASS_ChannelSetAttributes(music->Handle, int(freq), 0, pan);
-  BASS_ChannelPlay(music->Handle, BASS_TRUE);
+  audio_.SetVolume(music->Stream, 0);
+  audio_.Play(music->Stream, TPlayFrom::Start);
 }
 
 void TSoundSystem::FadeOutAllMusic() {
@@ -132,25 +133,22 @@ void TSoundSystem::FadeOutAllMusic() {
     // A music that plays at level 0 (started and faded out within the same
     // tick) would otherwise keep playing silently for ever, since a step of
     // 0 never reaches its target: it is already silent, so it stops now.
-    if (music.Handle && music.Level <= 0 && BASS_ChannelIsActive(music.Handle) == BASS_ACTIVE_PLAYING) {
+    if (music.Stream && music.Level <= 0 && audio_.IsPlaying(music.Stream)) {
       music.Level = 0;
       music.LevelStep = 0;
-      BASS_ChannelStop(music.Handle);
+      audio_.Stop(music.Stream);
     }
   }
 }
 
 void TSoundSystem::ApplyMusicVolume(const TSound& music) {
-  DWORD freq = 0, volume = 0;
-  int pan = 0;
-  BASS_ChannelGetAttributes(music.Handle, &freq, &volume, &pan);
   // nearbyint rounds to nearest with ties to even in the default mode.
-  BASS_ChannelSetAttributes(music.Handle, int(freq), int(std::nearbyint(musicVolume_ * music.Level)), pan);
+  audio_.SetVolume(music.Stream, int(std::nearbyint(musicVolume_ * music.Level)));
 }
 
 void TSoundSystem::MusicFadeTick() {
   for (TSound& music : musicTable_) {
-    if (!music.Handle || BASS_ChannelIsActive(music.Handle) != BASS_ACTIVE_PLAYING) continue;
+    if (!music.Stream || !audio_.IsPlaying(music.Stream)) continue;
     music.Level += music.LevelStep;
     if (music.LevelStep > 0 && music.Level >= music.LevelTarget) {
       music.LevelStep = 0;
@@ -158,7 +156,7 @@ void TSoundSystem::MusicFadeTick() {
     } else if (music.LevelStep < 0 && music.Level <= music.LevelTarget) {
       music.LevelStep = 0;
       music.Level = music.LevelTarget;
-      if (music.Level == 0) BASS_ChannelStop(music.Handle);
+      if (music.Level == 0) audio_.Stop(music.Stream);
     }
     ApplyMusicVolume(music);
   }
@@ -167,7 +165,7 @@ void TSoundSystem::MusicFadeTick() {
 void TSoundSystem::SetMusicVolume(int volume) {
   musicVolume_ = volume;
   for (const TSound& music : musicTable_) {
-    if (music.Handle && BASS_ChannelIsActive(music.Handle) == BASS_ACTIVE_PLAYING) {
+    if (music.Stream && audio_.IsPlaying(music.Stream)) {
       ApplyMusicVolume(music);
       break;
     }

@@ -5,29 +5,30 @@
 // whole run in tables in the order of first request, failures included
 // (a name that failed is not tried again).
 //
-// TSoundSystem holds this process-wide state (the two tables, the buffers
-// that memory streams play from, the sound and music volumes). The shell
-// owns the one instance and hands it by reference to the root and the
-// built-in functions; nothing keeps a second copy. It runs on the game
-// thread and needs the audio library open (BASS_Init); without it every
-// load gives handle 0 and nothing sounds.
+// TSoundSystem holds this process-wide state (the two tables, the sound and
+// music volumes) and plays through the audio system it is given, which must
+// outlive it. The shell owns the one instance and hands it by reference to
+// the root and the built-in functions; nothing keeps a second copy. It runs
+// on the game thread.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/handles.h"
+
 namespace kw {
 
+class TAudioSystem;
 class TKwStore;
 
 // One entry per distinct file name ever asked for.
 struct TSound {
-  std::string Name;      // upper case, as asked for
-  uint32_t Handle = 0;   // sample or stream handle; 0 when loading failed
+  std::string Name;       // upper case, as asked for
+  TSampleHandle Sample;   // sounds: the sample; empty when loading failed
+  TChannelHandle Stream;  // music: the looping stream; empty when loading failed
   // Music only: the level as a fraction of the music volume, its change per
   // process tick, and where the fade is heading.
   double Level = 0;
@@ -41,10 +42,10 @@ class TSoundSystem {
   static constexpr int kFadeInTicks = 60;
   static constexpr int kFadeOutTicks = 30;
 
-  // `store` is the game's resource pack (null: none); `restartTimer` is run
-  // after every sample load so the time spent loading does not count as
-  // game time (the frame timer's Reset).
-  explicit TSoundSystem(TKwStore* store = nullptr, std::function<void()> restartTimer = {});
+  // `audio` plays everything; `store` is the game's resource pack (null:
+  // none); `restartTimer` is run after every sample load so the time spent
+  // loading does not count as game time (the frame timer's Reset).
+  explicit TSoundSystem(TAudioSystem& audio, TKwStore* store = nullptr, std::function<void()> restartTimer = {});
   ~TSoundSystem();
   TSoundSystem(const TSoundSystem&) = delete;
   TSoundSystem& operator=(const TSoundSystem&) = delete;
@@ -52,15 +53,17 @@ class TSoundSystem {
   void SetStore(TKwStore* store) { store_ = store; }
   void SetRestartTimer(std::function<void()> restartTimer) { restartTimer_ = std::move(restartTimer); }
 
-  // The handle for an upper-case file name, loading it on first request:
-  // the loose file "sounds\" + name under the current folder, else the
-  // pack entry, else 0; the result is remembered either way.
-  uint32_t LoadSample(const std::string& name);
-  uint32_t LoadMusic(const std::string& name);
+  // The sample (the looping stream) for an upper-case file name, loading it
+  // on first request: the loose file "sounds\" + name under the current
+  // folder, else the pack entry, else none; the result is remembered either
+  // way.
+  TSampleHandle LoadSample(const std::string& name);
+  TChannelHandle LoadMusic(const std::string& name);
 
   // Plays a sound at `volumePercent` of the sound volume; the name or its
-  // alternative (…"OGG"). Returns the playback channel, 0 when nothing plays.
-  uint32_t PlaySound(std::string_view fileName, int volumePercent);
+  // alternative (…"OGG"). Returns the playback channel, empty when nothing
+  // plays.
+  TChannelHandle PlaySound(std::string_view fileName, int volumePercent);
   // Starts a music (from its beginning, fading in over 60 ticks) or, when
   // it plays already, turns its fade toward the new level without a restart.
   void PlayMusic(std::string_view fileName, int volumePercent);
@@ -86,20 +89,19 @@ class TSoundSystem {
 
  private:
   enum class TKind { Sample, Music };
-  uint32_t Load(TKind kind, const std::string& name);
-  uint32_t CreateFromFile(TKind kind, const std::string& path);
-  uint32_t CreateFromPack(TKind kind, const std::string& name);
+  // The table entry of `name`, made (and loaded) on first request.
+  const TSound& Load(TKind kind, const std::string& name);
+  void CreateFromFile(TKind kind, const std::string& path, TSound& entry);
+  void CreateFromPack(TKind kind, const std::string& name, TSound& entry);
   TSound* FindMusic(const std::string& name);
-  // round(VOLMUZ × Level), ties to even, keeping frequency and pan.
+  // round(VOLMUZ × Level), ties to even; only the volume changes.
   void ApplyMusicVolume(const TSound& music);
 
+  TAudioSystem& audio_;
   TKwStore* store_;
   std::function<void()> restartTimer_;
   std::vector<TSound> sampleTable_;
   std::vector<TSound> musicTable_;
-  // Pack bytes of memory streams: a stream reads them while it plays, and
-  // streams live for the whole run, so these do too.
-  std::vector<std::unique_ptr<std::vector<uint8_t>>> streamBuffers_;
   int soundVolume_ = 100;
   int musicVolume_ = 50;
 };

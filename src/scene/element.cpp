@@ -17,7 +17,8 @@ namespace {
 // Live elements by handle - 1. Handles count up and are never reused, so a
 // stale reference held by a script finds none rather than another element.
 std::vector<TKwElement*>& HandleTable() {
-  static auto* table = new std::vector<TKwElement*>;  // never destroyed: see Shell()
+  // Never destroyed: elements destroyed late at exit still clear their slot.
+  static auto* table = new std::vector<TKwElement*>;
   return *table;
 }
 

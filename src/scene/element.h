@@ -197,6 +197,11 @@ class TKwElement : public TScriptElement {
   void WidenLayerRange(int32_t low, int32_t high);
 
  private:
+  // LoadFromData for a record nested `depth` levels deep in the reading
+  // (1: the record LoadFromData was given); deeper than kMaxRecordNesting
+  // is skipped whole (game_file.cpp).
+  void LoadRecord(std::string_view record, int depth);
+
   std::array<TEventScript, esCount> scripts_;
   int32_t order_ = 0;
   int32_t maxOrder_ = 0;

@@ -1,44 +1,13 @@
 #include "scene/game_file.h"
 
 #include <bit>
-#include <cstring>
 #include <exception>
 
+#include "platform/base/byte_reader.h"
 #include "platform/base/log.h"
 #include "scene/element.h"
 
 namespace kw {
-
-bool TRecordCursor::ReadInt32(int32_t& out) {
-  if (Remaining() < 4) return false;
-  const auto* p = reinterpret_cast<const uint8_t*>(data_.data() + pos_);
-  out = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-  pos_ += 4;
-  return true;
-}
-
-bool TRecordCursor::ReadDouble(double& out) {
-  if (Remaining() < 8) return false;
-  const auto* p = reinterpret_cast<const uint8_t*>(data_.data() + pos_);
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-  out = std::bit_cast<double>(bits);
-  pos_ += 8;
-  return true;
-}
-
-bool TRecordCursor::ReadString(std::string_view& out) {
-  const size_t start = pos_;
-  int32_t count = 0;
-  if (!ReadInt32(count)) return false;
-  if (count < 0 || size_t(count) > Remaining()) {
-    pos_ = start;
-    return false;
-  }
-  out = data_.substr(pos_, size_t(count));
-  pos_ += size_t(count);
-  return true;
-}
 
 std::string_view ChildClassName(std::string_view record) {
   if (record.empty()) return {};
@@ -65,28 +34,19 @@ void AppendString(std::string& out, std::string_view bytes) {
 
 namespace {
 
-// Nesting depth of the record being read, to stop hostile files from
-// exhausting the stack. The reader runs on the one game thread.
-int gNesting = 0;
-
-struct TNestingGuard {
-  TNestingGuard() { ++gNesting; }
-  ~TNestingGuard() { --gNesting; }
-};
-
-// Reads property `type` from the cursor into `value`; false at the end.
-bool ReadValue(TRecordCursor& in, TPropType type, TPropValue& value) {
+// Reads property `type` into `value`; false at the end of the record.
+bool ReadValue(TByteReader& in, TPropType type, TPropValue& value) {
   if (type == TPropType::String) {
-    std::string_view bytes;
-    if (!in.ReadString(bytes)) return false;
+    const std::string_view bytes = in.CountedChars();
+    if (in.Failed()) return false;
     value = std::string(bytes);
   } else if (IsRealType(type)) {
-    double d = 0;
-    if (!in.ReadDouble(d)) return false;
+    const double d = in.F64();
+    if (in.Failed()) return false;
     value = d;
   } else {
-    int32_t raw = 0;
-    if (!in.ReadInt32(raw)) return false;
+    const int32_t raw = in.I32();
+    if (in.Failed()) return false;
     value = NormaliseInteger(type, raw);
   }
   return true;
@@ -94,19 +54,21 @@ bool ReadValue(TRecordCursor& in, TPropType type, TPropValue& value) {
 
 }  // namespace
 
-void TKwElement::LoadFromData(std::string_view record) {
-  TNestingGuard guard;
-  if (gNesting > kMaxRecordNesting) {
+void TKwElement::LoadFromData(std::string_view record) { LoadRecord(record, 1); }
+
+void TKwElement::LoadRecord(std::string_view record, int depth) {
+  // Hostile files must not exhaust the stack.
+  if (depth > kMaxRecordNesting) {
     KwLog("game file: %s record nested deeper than %d levels skipped", ClassName(), kMaxRecordNesting);
     return;
   }
-  TRecordCursor in(record);
+  TByteReader in(record);
   const TPropTable props = Properties();
   size_t k = 0;
   try {
-    std::string_view className;
-    int32_t count = 0;
-    if (!in.ReadString(className) || !in.ReadInt32(count)) {
+    in.CountedChars();  // the class name: whoever created this element chose its class
+    const int32_t count = in.I32();
+    if (in.Failed()) {
       KwLog("game file: %s record ends in its header", ClassName());
       return;
     }
@@ -121,12 +83,12 @@ void TKwElement::LoadFromData(std::string_view record) {
     }
     k = props.size();  // past the values: errors now belong to child records
     while (!in.AtEnd()) {
-      std::string_view child;
-      if (!in.ReadString(child)) {
+      const std::string_view child = in.CountedChars();
+      if (in.Failed()) {
         KwLog("game file: %s \"%s\": child record runs past the end", ClassName(), Id.c_str());
         return;
       }
-      if (TKwElement* element = CreateChild(ChildClassName(child))) element->LoadFromData(child);
+      if (TKwElement* element = CreateChild(ChildClassName(child))) element->LoadRecord(child, depth + 1);
     }
   } catch (const std::exception& error) {
     // A setter rejected a value, or memory ran out: what was read stays.

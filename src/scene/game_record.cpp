@@ -1,5 +1,6 @@
 #include "scene/game_record.h"
 
+#include "platform/base/byte_reader.h"
 #include "scene/class_registry.h"
 #include "scene/game_file.h"
 
@@ -11,9 +12,8 @@ namespace {
 
 TGameRecord MakeRaw(std::string_view bytes) {
   TGameRecord record;
-  TRecordCursor in(bytes);
-  std::string_view name;
-  if (in.ReadString(name)) record.ClassName = std::string(name);
+  TByteReader in(bytes);
+  record.ClassName = std::string(in.CountedChars());
   record.IsRaw = true;
   record.Raw = std::string(bytes);
   return record;
@@ -21,10 +21,10 @@ TGameRecord MakeRaw(std::string_view bytes) {
 
 TGameRecord Decode(std::string_view bytes, int depth) {
   if (depth > kMaxRecordNesting) return MakeRaw(bytes);
-  TRecordCursor in(bytes);
-  std::string_view name;
-  int32_t count = 0;
-  if (!in.ReadString(name) || !in.ReadInt32(count)) return MakeRaw(bytes);
+  TByteReader in(bytes);
+  const std::string_view name = in.CountedChars();
+  const int32_t count = in.I32();
+  if (in.Failed()) return MakeRaw(bytes);
   const TClassInfo* info = FindClassExact(name);
   if (!info || count < 0 || size_t(count) > info->Properties.size()) return MakeRaw(bytes);
 
@@ -34,23 +34,15 @@ TGameRecord Decode(std::string_view bytes, int depth) {
   record.Values.reserve(size_t(count));
   for (int32_t k = 0; k < count; ++k) {
     const TPropType type = info->Properties[size_t(k)].Type;
-    if (type == TPropType::String) {
-      std::string_view s;
-      if (!in.ReadString(s)) return MakeRaw(bytes);
-      record.Values.emplace_back(std::string(s));
-    } else if (IsRealType(type)) {
-      double d = 0;
-      if (!in.ReadDouble(d)) return MakeRaw(bytes);
-      record.Values.emplace_back(d);
-    } else {
-      int32_t raw = 0;
-      if (!in.ReadInt32(raw)) return MakeRaw(bytes);
-      record.Values.emplace_back(type == TPropType::UInt ? int64_t(uint32_t(raw)) : int64_t(raw));
-    }
+    if (type == TPropType::String) record.Values.emplace_back(std::string(in.CountedChars()));
+    else if (IsRealType(type)) record.Values.emplace_back(in.F64());
+    else if (type == TPropType::UInt) record.Values.emplace_back(int64_t(in.U32()));
+    else record.Values.emplace_back(int64_t(in.I32()));
+    if (in.Failed()) return MakeRaw(bytes);
   }
   while (!in.AtEnd()) {
-    std::string_view child;
-    if (!in.ReadString(child)) return MakeRaw(bytes);
+    const std::string_view child = in.CountedChars();
+    if (in.Failed()) return MakeRaw(bytes);
     record.Children.push_back(Decode(child, depth + 1));
   }
   return record;

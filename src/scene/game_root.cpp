@@ -31,12 +31,15 @@ namespace {
 // Process-wide: the root whose game the picture resources load from (the
 // last one that connected them). A root that is not it has nothing of its
 // own there to take back when it goes.
-const TKwDB* picturesRoot = nullptr;
+const TKwDB*& PicturesRoot() {
+  static const TKwDB* root = nullptr;
+  return root;
+}
 
 }  // namespace
 
 void TKwDB::ConnectPictures() {
-  picturesRoot = this;
+  PicturesRoot() = this;
   TKwImages& images = KwImages();
   if (Device) images.ConnectImages(Device->Images());
   images.Store = store_.get();
@@ -49,8 +52,8 @@ void TKwDB::ConnectPictures() {
 }
 
 void TKwDB::DisconnectPictures() {
-  if (picturesRoot != this) return;
-  picturesRoot = nullptr;
+  if (PicturesRoot() != this) return;
+  PicturesRoot() = nullptr;
   TKwImages& images = KwImages();
   images.OnLoadProgress = nullptr;
   images.Store = nullptr;

@@ -221,11 +221,13 @@ class TKwDB : public TKwElement {
   TGlyphFont Glyphs;
   const TTexture* GlyphPicture() const;
 
- private:
   // The script layer reaches the game through this root (game_root_scripts.cpp):
   // the KWDB path segment, element handles, language keys, SaveErr and the
-  // Unicode mode. The latest root created is the one connected.
+  // Unicode mode. The latest root created is the one connected; a tool that
+  // made a scratch root of its own connects the earlier root again.
   void ConnectScripts();
+
+ private:
   void DisconnectScripts();
 
   // The picture resources load from this game: the device's image list,

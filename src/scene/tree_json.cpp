@@ -9,6 +9,7 @@
 #include "platform/base/files.h"
 #include "scene/class_registry.h"
 #include "scene/game_root.h"
+#include "script/script_context.h"
 
 namespace kw {
 
@@ -100,21 +101,31 @@ std::string Describe(const json& element, const std::string& path) {
   return text;
 }
 
-// The value a fresh element of the class has in property k: read once from
-// a scratch tree holding one element of every class (children of a parent,
-// as the game file makes them).
-TPropValue InitialValue(const TClassInfo& info, size_t k) {
-  static const std::vector<std::vector<TPropValue>> initial = [] {
-    static TKwDB scratchRoot;
-    std::vector<std::vector<TPropValue>> values;
+// The values fresh elements have, by class and property: read from a
+// scratch tree holding one element of every class (children of a parent,
+// as the game file makes them). The tree goes once they are read; a root
+// connects itself to the script layer when it is made, so the root that
+// was connected before is connected again.
+std::vector<std::vector<TPropValue>> ReadInitialValues() {
+  TKwDB* connected = dynamic_cast<TKwDB*>(ScriptContext().Root);
+  std::vector<std::vector<TPropValue>> values;
+  {
+    TKwDB scratchRoot;
     for (const TClassInfo& c : ClassRegistry()) {
       TKwElement* fresh = c.Id == TKwClass::DB ? &scratchRoot : c.Construct(&scratchRoot);
       std::vector<TPropValue> row;
       for (const TPropInfo& prop : c.Properties) row.push_back(prop.Get(*fresh));
       values.push_back(std::move(row));
     }
-    return values;
-  }();
+  }
+  if (connected) connected->ConnectScripts();
+  return values;
+}
+
+// The value a fresh element of the class has in property k (a table that
+// never changes, read on first use).
+TPropValue InitialValue(const TClassInfo& info, size_t k) {
+  static const std::vector<std::vector<TPropValue>> initial = ReadInitialValues();
   return initial[size_t(info.Id)][k];
 }
 

@@ -8,7 +8,9 @@
 
 #include "media/picture_table.h"
 #include "media/resource_pack.h"
-#include "platform/audio/bass.h"
+#include "media/sound.h"
+#include "platform/audio/bass_version.h"
+#include "platform/audio/system.h"
 #include "platform/base/codepage.h"
 #include "platform/base/escaped_text.h"
 #include "platform/base/files.h"
@@ -29,7 +31,7 @@ namespace {
 
 constexpr const char* kDeviceFailed = "Failed initializing Asphyre device!";
 constexpr const char* kWrongAudio = "BASS version 2.2 was not loaded!";
-constexpr DWORD kAudioVersion = 0x00020002;
+constexpr uint32_t kAudioVersion = 0x00020002;
 
 }  // namespace
 
@@ -41,7 +43,6 @@ TPlayer::TPlayer(TWindowBackend& window, TClock& clock, TOptions options, fs::pa
       executable_(std::move(executable)),
       devoduzIni_(std::move(devoduzIni)),
       timer_(clock),
-      sound_(nullptr, [this] { timer_.Reset(); }),
       device_() {
   static_assert(TDevice::Width == kFrameWidth && TDevice::Height == kFrameHeight);
   device_.Presenter = [this](const TBitmap32& frame) { window_.Present(frame); };
@@ -106,16 +107,16 @@ bool TPlayer::FormCreate() {
     window_.ShowMessage("kwplay", kWrongAudio);
     return false;
   }
-  // The audio output on the default device at 44100 Hz; its result is not
-  // examined: without a device the game runs silent, mixed on the frame
-  // clock so that music states and fades stay the same.
-  if (!options_.Headless && audioDevice_) KwAudioUseDevice(std::move(audioDevice_));
-  KwAudioSetClock(&clock_);
-  BASS_Init(-1, 44100, 0, nullptr, nullptr);
-  audioOpen_ = true;
-  if (!options_.AudioOut.empty() && !KwAudioRecordTo(options_.AudioOut))
+  // The audio output on the default device at 44100 Hz; whether it opened
+  // is not examined: without a device the game runs silent, mixed on the
+  // frame clock so that music states and fades stay the same.
+  std::unique_ptr<TAudioDevice> audioDevice = std::move(audioDevice_);
+  if (options_.Headless) audioDevice.reset();
+  audio_ = std::make_unique<TAudioSystem>(clock_, std::move(audioDevice));
+  if (!options_.AudioOut.empty() && !audio_->RecordTo(options_.AudioOut))
     std::fprintf(stderr, "kwplay: cannot record the sound to %s\n", options_.AudioOut.c_str());
-  Shell().Sound = &sound_;
+  sound_ = std::make_unique<TSoundSystem>(*audio_, nullptr, [this] { timer_.Reset(); });
+  Shell().Sound = sound_.get();
   // The device: the window back-end's window. It calls DeviceInitialize
   // from inside its initialisation, as the rendering device did.
   if (!window_.Open(kFrameWidth, kFrameHeight, "FormMain")) {
@@ -147,7 +148,7 @@ void TPlayer::CreateAndLoadRoot() {
   root_->SetGameFileName(location_.GameFile);
   KwImages().LoadNow = false;
   root_->LoadGame();
-  sound_.SetStore(root_->Store());
+  if (sound_) sound_->SetStore(root_->Store());
   KwImages().LoadNow = true;
 }
 
@@ -188,16 +189,15 @@ void TPlayer::FormClose() {
   if (root_) root_->RunExit();
   Shell().CurrentScreen = nullptr;
   StopScripting();
-  sound_.SetStore(nullptr);
+  if (sound_) sound_->SetStore(nullptr);
   root_.reset();
   Shell().CursorAt = nullptr;
   location_.DeVoduzIni.reset();
-  if (audioOpen_) {
-    // Closes the device and finishes a recording.
-    BASS_Free();
-    audioOpen_ = false;
-  }
-  if (Shell().Sound == &sound_) Shell().Sound = nullptr;
+  // The sounds go, then the audio system, which closes the device and
+  // finishes a recording.
+  if (sound_ && Shell().Sound == sound_.get()) Shell().Sound = nullptr;
+  sound_.reset();
+  audio_.reset();
   Shell().ApplyDisplayMode = nullptr;
   Shell().ShowSystemCursor = nullptr;
   window_.Close();
@@ -219,13 +219,13 @@ void TPlayer::OnFrame() {
   device_.Render(0x00000000, true);
   timer_.Process();
   device_.Present();
-  KwAudioUpdate();
+  if (audio_) audio_->Update();
   ++framesDrawn_;
 }
 
 void TPlayer::OnTick() {
   ++KwImages().ProcessTick;
-  sound_.MusicFadeTick();
+  if (sound_) sound_->MusicFadeTick();
   if (Shell().ExitRequest) closeRequested_ = true;
 }
 

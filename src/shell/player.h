@@ -1,7 +1,8 @@
 // The player's main window and its life: start-up (FormCreate, with the
 // device's DeviceInitialize inside it), the frame loop, and shutdown
-// (FormClose). It owns the root, the frame timer and the "DeVoduz.ini"
-// profile; the window back-end and the clock are given to it.
+// (FormClose). It owns the root, the frame timer, the audio system with
+// the sounds played through it, and the "DeVoduz.ini" profile; the window
+// back-end and the clock are given to it.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "media/sound.h"
 #include "platform/audio/output_device.h"
 #include "platform/picture/bitmap32.h"
 #include "platform/canvas/render_device.h"
@@ -21,7 +21,9 @@
 
 namespace kw {
 
+class TAudioSystem;
 class TKwDB;
+class TSoundSystem;
 
 // The frame every game is drawn in.
 constexpr int kFrameWidth = 1024;
@@ -44,8 +46,9 @@ class TPlayer {
           std::filesystem::path devoduzIni);
   ~TPlayer();
 
-  // The audio device the player opens (the SDL2 one); without one, and for
-  // --headless, sound is mixed into the null output on the frame clock.
+  // The audio device the player opens at start-up (the SDL2 one); without
+  // one, when it does not open, and for --headless, sound is mixed into the
+  // null output on the frame clock.
   void SetAudioDevice(std::unique_ptr<TAudioDevice> device) { audioDevice_ = std::move(device); }
 
   // Start-up, frame loop until the window closes (or the frame count is
@@ -70,7 +73,10 @@ class TPlayer {
   TDevice& Device() { return device_; }
   int64_t FramesDrawn() const { return framesDrawn_; }
   TFrameTimer& Timer() { return timer_; }
-  TSoundSystem& Sound() { return sound_; }
+  // The audio system and the sounds and music played through it, from
+  // start-up (FormCreate) to shutdown (FormClose); none outside.
+  TAudioSystem* Audio() { return audio_.get(); }
+  TSoundSystem* Sound() { return sound_.get(); }
 
  private:
   void FindGame();
@@ -86,8 +92,8 @@ class TPlayer {
   std::filesystem::path devoduzIni_;
   TFrameTimer timer_;
   std::unique_ptr<TAudioDevice> audioDevice_;
-  TSoundSystem sound_;
-  bool audioOpen_ = false;
+  std::unique_ptr<TAudioSystem> audio_;
+  std::unique_ptr<TSoundSystem> sound_;  // plays through audio_
   TGameLocation location_;
   std::unique_ptr<TKwDB> root_;
   TDevice device_;

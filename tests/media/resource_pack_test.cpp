@@ -140,7 +140,7 @@ TEST_F(KwStoreTest, ExtractToWritesAtTheStreamPosition) {
   EXPECT_EQ(out.tellp(), std::streampos(10));
 }
 
-TEST_F(KwStoreTest, EntryRunningPastTheEndIsAnErrorOfReadEntry) {
+TEST_F(KwStoreTest, EntryRunningPastTheEndReadsAsNone) {
   TPackBytes pack;
   pack.Raw("abcd");
   const uint32_t dir = pack.Size();
@@ -159,7 +159,7 @@ TEST_F(KwStoreTest, EntryRunningPastTheEndIsAnErrorOfReadEntry) {
   EXPECT_EQ(AsString(bytes), "abcd");
   for (const char* name : {"LONG", "FAR", "BEYOND"}) {
     bytes = {1};
-    EXPECT_THROW(store.ReadEntry(name, bytes), EKwStoreError) << name;
+    EXPECT_FALSE(store.ReadEntry(name, bytes)) << name;
     EXPECT_TRUE(bytes.empty()) << name;
   }
   // The store is still usable after the error.

@@ -1,4 +1,4 @@
-// Sounds and music over the audio library on the null output, with files
+// Sounds and music over the audio system on the null output, with files
 // in a temporary game folder and time moved by hand: one process tick is a
 // thirtieth of a second of audio.
 #include "media/sound.h"
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "media/resource_pack.h"
-#include "platform/audio/bass.h"
+#include "platform/audio/system.h"
 #include "support/audio_fixtures.h"
 #include "support/audio_rig.h"
 #include "support/pack_writer.h"
@@ -38,7 +38,7 @@ struct TSoundRig {
   test::TAudioRig audio;
   test::TCurrentFolder current{audio.Folder().Path()};
   int timerRestarts = 0;
-  TSoundSystem sound{nullptr, [this] { ++timerRestarts; }};
+  TSoundSystem sound{audio.System(), nullptr, [this] { ++timerRestarts; }};
 
   void AddSound(const std::string& name, const std::string& bytes) { audio.WriteFile("sounds/" + name, bytes); }
   void Tick(int count = 1) {
@@ -54,13 +54,12 @@ struct TSoundRig {
     ADD_FAILURE() << "no music entry " << name;
     return none;
   }
-  static int Volume(DWORD handle) {
-    DWORD freq = 0, volume = 0;
-    int pan = 0;
-    EXPECT_EQ(BASS_ChannelGetAttributes(handle, &freq, &volume, &pan), BASS_TRUE);
-    return int(volume);
+  int Volume(TChannelHandle channel) {
+    auto attributes = audio.System().Attributes(channel);
+    EXPECT_TRUE(attributes);
+    return attributes ? attributes->Volume : -1;
   }
-  static bool Playing(DWORD handle) { return BASS_ChannelIsActive(handle) == BASS_ACTIVE_PLAYING; }
+  bool Playing(TChannelHandle channel) { return audio.System().IsPlaying(channel); }
 };
 
 TEST(SoundNames, AlternativeNameEndsInOgg) {
@@ -81,10 +80,10 @@ TEST(Sound, PlaysAtTheSoundVolumeScaledByThePercent) {
   } cases[] = {{50, 60, 30}, {100, 100, 100}, {100, 60, 60}, {33, 50, 16}, {0, 100, 0}, {99, 99, 98}};
   for (const TCase& c : cases) {
     rig.sound.SetSoundVolume(c.soundVolume);
-    HCHANNEL channel = rig.sound.PlaySound("Click.MP3", c.percent);
-    ASSERT_NE(channel, 0u);
-    EXPECT_EQ(TSoundRig::Volume(channel), c.channelVolume) << c.soundVolume << " x " << c.percent;
-    EXPECT_TRUE(TSoundRig::Playing(channel));
+    TChannelHandle channel = rig.sound.PlaySound("Click.MP3", c.percent);
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(rig.Volume(channel), c.channelVolume) << c.soundVolume << " x " << c.percent;
+    EXPECT_TRUE(rig.Playing(channel));
   }
   // One entry, loaded once, with one timer restart for that load.
   ASSERT_EQ(rig.sound.SampleTable().size(), 1u);
@@ -95,27 +94,27 @@ TEST(Sound, PlaysAtTheSoundVolumeScaledByThePercent) {
 TEST(Sound, AFourthPlaybackTakesOverTheFirst) {
   TSoundRig rig;
   rig.AddSound("click.wav", test::SineWav(Tone(1)));
-  std::vector<HCHANNEL> channels;
+  std::vector<TChannelHandle> channels;
   for (int i = 0; i < 4; ++i) {
     channels.push_back(rig.sound.PlaySound("click.wav", 100));
     rig.audio.AdvanceMs(50);
   }
-  EXPECT_FALSE(TSoundRig::Playing(channels[0]));
-  for (int i = 1; i < 4; ++i) EXPECT_TRUE(TSoundRig::Playing(channels[size_t(i)])) << i;
+  EXPECT_FALSE(rig.Playing(channels[0]));
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(rig.Playing(channels[size_t(i)])) << i;
 }
 
 // A missing sound is tried under both names once, remembered, and never
 // loaded again, even once the file appears.
 TEST(Sound, MissingSoundIsRememberedAndNotRetried) {
   TSoundRig rig;
-  EXPECT_EQ(rig.sound.PlaySound("gone.mp3", 100), 0u);
+  EXPECT_FALSE(rig.sound.PlaySound("gone.mp3", 100));
   ASSERT_EQ(rig.sound.SampleTable().size(), 2u);
   EXPECT_EQ(rig.sound.SampleTable()[0].Name, "GONE.MP3");
   EXPECT_EQ(rig.sound.SampleTable()[1].Name, "GONE.OGG");
-  EXPECT_EQ(rig.sound.SampleTable()[0].Handle, 0u);
+  EXPECT_FALSE(rig.sound.SampleTable()[0].Sample);
   EXPECT_EQ(rig.timerRestarts, 2);  // each load attempt, failed or not
   rig.AddSound("gone.mp3", test::SineWav(Tone(0.1)));
-  EXPECT_EQ(rig.sound.PlaySound("GONE.MP3", 100), 0u);
+  EXPECT_FALSE(rig.sound.PlaySound("GONE.MP3", 100));
   EXPECT_EQ(rig.sound.SampleTable().size(), 2u);
   EXPECT_EQ(rig.timerRestarts, 2);
 }
@@ -124,14 +123,14 @@ TEST(Sound, FallsBackToTheOggName) {
   TSoundRig rig;
   rig.AddSound("door.ogg", test::SineWav(Tone(0.2)));
   rig.AddSound("OGG", test::SineWav(Tone(0.2)));
-  EXPECT_NE(rig.sound.PlaySound("door.mp3", 100), 0u);
+  EXPECT_TRUE(rig.sound.PlaySound("door.mp3", 100));
   // A name shorter than three characters has the alternative "OGG".
-  EXPECT_NE(rig.sound.PlaySound("ab", 100), 0u);
+  EXPECT_TRUE(rig.sound.PlaySound("ab", 100));
   ASSERT_EQ(rig.sound.SampleTable().size(), 4u);
   EXPECT_EQ(rig.sound.SampleTable()[3].Name, "OGG");
   // Later requests of either name find the loaded entry at once.
-  EXPECT_NE(rig.sound.PlaySound("door.ogg", 100), 0u);
-  EXPECT_NE(rig.sound.PlaySound("DOOR.MP3", 100), 0u);
+  EXPECT_TRUE(rig.sound.PlaySound("door.ogg", 100));
+  EXPECT_TRUE(rig.sound.PlaySound("DOOR.MP3", 100));
   EXPECT_EQ(rig.sound.SampleTable().size(), 4u);
 }
 
@@ -142,10 +141,10 @@ TEST(Sound, BrokenFilesStaySilent) {
   rig.AddSound("cut.wav", test::SineWav(Tone(0.2)).substr(0, 30));
   rig.AddSound("music/", "");  // a folder where a file was expected
   for (const char* name : {"empty.mp3", "junk.ogg", "cut.wav", "music"}) {
-    EXPECT_EQ(rig.sound.PlaySound(name, 100), 0u) << name;
+    EXPECT_FALSE(rig.sound.PlaySound(name, 100)) << name;
     rig.sound.PlayMusic(name, 100);
   }
-  for (const TSound& s : rig.sound.MusicTable()) EXPECT_EQ(s.Handle, 0u) << s.Name;
+  for (const TSound& s : rig.sound.MusicTable()) EXPECT_FALSE(s.Stream) << s.Name;
   rig.Tick(5);
 }
 
@@ -156,19 +155,19 @@ TEST(Music, FadesInOverSixtyTicks) {
   rig.AddSound("theme.mp3", test::SineWav(Tone(1)));
   rig.sound.PlayMusic("Theme.mp3", 100);
   const TSound& music = rig.Music("THEME.MP3");
-  ASSERT_NE(music.Handle, 0u);
-  EXPECT_TRUE(TSoundRig::Playing(music.Handle));
-  EXPECT_EQ(TSoundRig::Volume(music.Handle), 0);
+  ASSERT_TRUE(music.Stream);
+  EXPECT_TRUE(rig.Playing(music.Stream));
+  EXPECT_EQ(rig.Volume(music.Stream), 0);
   EXPECT_DOUBLE_EQ(music.LevelStep, 1.0 / 60);
   EXPECT_EQ(rig.timerRestarts, 0);  // only sample loads restart the timer
   for (int tick = 1; tick <= 60; ++tick) {
     rig.Tick();
     EXPECT_NEAR(music.Level, std::min(1.0, tick / 60.0), 1e-9) << tick;
-    EXPECT_EQ(TSoundRig::Volume(music.Handle), int(std::nearbyint(50 * music.Level))) << tick;
+    EXPECT_EQ(rig.Volume(music.Stream), int(std::nearbyint(50 * music.Level))) << tick;
   }
   EXPECT_EQ(music.Level, 1.0);
   EXPECT_EQ(music.LevelStep, 0.0);
-  EXPECT_EQ(TSoundRig::Volume(music.Handle), 50);
+  EXPECT_EQ(rig.Volume(music.Stream), 50);
 }
 
 // A playing music asked for again glides from where it is to the new level
@@ -188,7 +187,7 @@ TEST(Music, RetargetingAPlayingMusicDoesNotRestartIt) {
   EXPECT_NEAR(music.Level, 1.0, 1e-12);
   rig.Tick();
   EXPECT_EQ(music.Level, 1.0);
-  EXPECT_EQ(TSoundRig::Volume(music.Handle), 100);
+  EXPECT_EQ(rig.Volume(music.Stream), 100);
   auto mix = rig.audio.FinishRecording();
   // Right after the call the tone half plays on: no restart into silence.
   EXPECT_GT(test::RmsLevel(mix, 2, 0, 100, 4000), 0.15);
@@ -209,7 +208,7 @@ TEST(Music, FadeOutThenPlayWithinThirtyTicksTurnsBack) {
   rig.sound.PlayMusic("theme.wav", 100);
   EXPECT_NEAR(music.LevelStep, (1 - 20.0 / 30) / 60, 1e-12);
   for (int tick = 0; tick < 61; ++tick) {
-    ASSERT_TRUE(TSoundRig::Playing(music.Handle)) << tick;
+    ASSERT_TRUE(rig.Playing(music.Stream)) << tick;
     rig.Tick();
   }
   EXPECT_EQ(music.Level, 1.0);
@@ -225,18 +224,18 @@ TEST(Music, FadeOutStopsAfterThirtyTicksAndCanStartAgain) {
   const TSound& music = rig.Music("THEME.WAV");
   rig.sound.FadeOutAllMusic();
   rig.Tick(29);
-  EXPECT_TRUE(TSoundRig::Playing(music.Handle));
+  EXPECT_TRUE(rig.Playing(music.Stream));
   // Thirty steps of -1/30 leave a rounding residue above 0 in doubles; the
   // step after that crosses 0 and stops the stream.
   rig.Tick(2);
-  EXPECT_FALSE(TSoundRig::Playing(music.Handle));
+  EXPECT_FALSE(rig.Playing(music.Stream));
   EXPECT_EQ(music.Level, 0.0);
-  EXPECT_EQ(TSoundRig::Volume(music.Handle), 0);
+  EXPECT_EQ(rig.Volume(music.Stream), 0);
   rig.Tick(3);  // stopped music is left alone
   EXPECT_EQ(music.Level, 0.0);
   rig.audio.Record();
   rig.sound.PlayMusic("theme.wav", 100);
-  EXPECT_TRUE(TSoundRig::Playing(music.Handle));
+  EXPECT_TRUE(rig.Playing(music.Stream));
   rig.Tick(14);  // under half a second: the silent start again
   auto mix = rig.audio.FinishRecording();
   EXPECT_LT(test::RmsLevel(mix, 2, 0, 0, 44100 * 14 / 30), 0.001);
@@ -249,9 +248,9 @@ TEST(Music, FadeOutAtLevelZeroStopsAtOnce) {
   rig.AddSound("theme.wav", test::SineWav(Tone(1)));
   rig.sound.PlayMusic("theme.wav", 100);
   rig.sound.FadeOutAllMusic();
-  EXPECT_FALSE(TSoundRig::Playing(rig.Music("THEME.WAV").Handle));
+  EXPECT_FALSE(rig.Playing(rig.Music("THEME.WAV").Stream));
   rig.Tick(100);
-  EXPECT_FALSE(TSoundRig::Playing(rig.Music("THEME.WAV").Handle));
+  EXPECT_FALSE(rig.Playing(rig.Music("THEME.WAV").Stream));
 }
 
 TEST(Music, MissingMp3PlaysTheOgg) {
@@ -260,8 +259,8 @@ TEST(Music, MissingMp3PlaysTheOgg) {
   rig.AddSound("theme.ogg", test::SineOgg(Tone(1)));
   rig.sound.PlayMusic("theme.mp3", 100);
   ASSERT_EQ(rig.sound.MusicTable().size(), 2u);
-  EXPECT_EQ(rig.Music("THEME.MP3").Handle, 0u);
-  EXPECT_TRUE(TSoundRig::Playing(rig.Music("THEME.OGG").Handle));
+  EXPECT_FALSE(rig.Music("THEME.MP3").Stream);
+  EXPECT_TRUE(rig.Playing(rig.Music("THEME.OGG").Stream));
   rig.Tick(30);
   EXPECT_NEAR(rig.Music("THEME.OGG").Level, 0.5, 1e-12);
   EXPECT_EQ(rig.Music("THEME.MP3").Level, 0.0);
@@ -283,27 +282,27 @@ TEST(Music, MusicVolumeAppliesAtOnceWithTiesToEven) {
   for (auto [volume, expected] : cases) {
     rig.sound.SetMusicVolume(volume);
     EXPECT_EQ(rig.sound.MusicVolume(), volume);
-    EXPECT_EQ(TSoundRig::Volume(a.Handle), expected) << volume;
+    EXPECT_EQ(rig.Volume(a.Stream), expected) << volume;
   }
-  EXPECT_EQ(TSoundRig::Volume(b.Handle), 50);  // not the first playing: unchanged until a tick
+  EXPECT_EQ(rig.Volume(b.Stream), 50);  // not the first playing: unchanged until a tick
   rig.Tick();
-  EXPECT_EQ(TSoundRig::Volume(b.Handle), 100);
+  EXPECT_EQ(rig.Volume(b.Stream), 100);
   // A music that is not playing is skipped for the first that is.
   rig.sound.FadeOutAllMusic();
   rig.Tick(30);
   rig.sound.PlayMusic("b.wav", 100);
   rig.Tick(61);
   rig.sound.SetMusicVolume(40);
-  EXPECT_EQ(TSoundRig::Volume(b.Handle), 40);
+  EXPECT_EQ(rig.Volume(b.Stream), 40);
 }
 
 TEST(Music, SoundVolumeOnlyAffectsLaterSounds) {
   TSoundRig rig;
   rig.AddSound("click.wav", test::SineWav(Tone(1)));
-  HCHANNEL first = rig.sound.PlaySound("click.wav", 100);
+  TChannelHandle first = rig.sound.PlaySound("click.wav", 100);
   rig.sound.SetSoundVolume(20);
-  EXPECT_EQ(TSoundRig::Volume(first), 100);
-  EXPECT_EQ(TSoundRig::Volume(rig.sound.PlaySound("click.wav", 100)), 20);
+  EXPECT_EQ(rig.Volume(first), 100);
+  EXPECT_EQ(rig.Volume(rig.sound.PlaySound("click.wav", 100)), 20);
 }
 
 // Sounds not found as loose files come from the pack's "sounds\" entries;
@@ -320,12 +319,12 @@ TEST(SoundPack, PackEntriesPlayWhenNoLooseFileExists) {
   store.Open("game.kst");
   ASSERT_TRUE(store.ReadDirectory());
   rig.sound.SetStore(&store);
-  EXPECT_NE(rig.sound.PlaySound("click.wav", 100), 0u);
-  EXPECT_EQ(rig.sound.PlaySound("broken.wav", 100), 0u);
-  EXPECT_EQ(rig.sound.PlaySound("loose.wav", 100), 0u);
+  EXPECT_TRUE(rig.sound.PlaySound("click.wav", 100));
+  EXPECT_FALSE(rig.sound.PlaySound("broken.wav", 100));
+  EXPECT_FALSE(rig.sound.PlaySound("loose.wav", 100));
   rig.sound.PlayMusic("theme.wav", 100);
   rig.Tick(90);  // the stream reads the pack bytes while it loops
-  EXPECT_TRUE(TSoundRig::Playing(rig.Music("THEME.WAV").Handle));
+  EXPECT_TRUE(rig.Playing(rig.Music("THEME.WAV").Stream));
   EXPECT_EQ(rig.Music("THEME.WAV").Level, 1.0);
 }
 

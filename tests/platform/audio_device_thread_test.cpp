@@ -1,16 +1,18 @@
-// The library with a device that pulls audio on a thread of its own, as the
+// The audio system with a device that pulls audio on a thread of its own, as the
 // SDL device does: the feed thread decodes ahead, the game thread changes
 // state meanwhile, and nothing is lost, stuck or torn.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/audio/bass.h"
+#include "platform/audio/system.h"
 #include "support/audio_fixtures.h"
+#include "support/audio_rig.h"
 
 namespace kw {
 namespace {
@@ -60,38 +62,39 @@ class TFailingDevice final : public TAudioDevice {
 TEST(AudioDevice, PlaysWhileTheGameThreadChangesState) {
   std::atomic<float> peak{0};
   std::atomic<int64_t> frames{0};
-  KwAudioUseDevice(std::make_unique<TThreadedDevice>(peak, frames));
-  ASSERT_EQ(BASS_Init(-1, 44100, 0, nullptr, nullptr), BASS_TRUE);
-  EXPECT_TRUE(KwAudioHasDevice());
+  TRealClock clock;
+  auto audio = std::make_unique<TAudioSystem>(clock, std::make_unique<TThreadedDevice>(peak, frames));
+  EXPECT_TRUE(audio->HasDevice());
   test::TToneSpec tone;
   tone.Seconds = 0.3;
   tone.Amplitude = 0.2;
   const std::string wav = test::SineWav(tone);
-  HSTREAM stream = BASS_StreamCreateFile(BASS_TRUE, wav.data(), 0, DWORD(wav.size()), BASS_SAMPLE_LOOP);
-  HSAMPLE sample = BASS_SampleLoad(BASS_TRUE, wav.data(), 0, DWORD(wav.size()), 3, BASS_SAMPLE_OVER_POS);
-  ASSERT_NE(stream, 0u);
-  ASSERT_NE(sample, 0u);
-  BASS_ChannelPlay(stream, BASS_TRUE);
+  TChannelHandle stream = audio->StreamFromBytes(test::SharedBytes(wav), TStreamEnd::Loop);
+  TSampleHandle sample = audio->SampleFromBytes(test::ByteView(wav), {3, true});
+  ASSERT_TRUE(stream);
+  ASSERT_TRUE(sample);
+  audio->Play(stream, TPlayFrom::Start);
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
   int round = 0;
   while (std::chrono::steady_clock::now() < end) {
-    HCHANNEL channel = BASS_SampleGetChannel(sample, BASS_FALSE);
-    BASS_ChannelSetAttributes(channel, -1, round % 100, (round % 201) - 100);
-    BASS_ChannelPlay(channel, BASS_FALSE);
-    BASS_ChannelSetAttributes(stream, -1, 100 - round % 100, -101);
-    if (round % 7 == 0) BASS_ChannelPlay(stream, BASS_TRUE);
-    if (round % 11 == 0) BASS_ChannelStop(stream);
-    if (round % 13 == 0) BASS_ChannelPlay(stream, BASS_FALSE);
-    if (round % 17 == 0) BASS_Pause();
-    if (round % 17 == 1) BASS_Start();
+    TChannelHandle channel = audio->SampleChannel(sample);
+    audio->SetVolume(channel, round % 100);
+    audio->SetPan(channel, (round % 201) - 100);
+    audio->Play(channel, TPlayFrom::WhereStopped);
+    audio->SetVolume(stream, 100 - round % 100);
+    if (round % 7 == 0) audio->Play(stream, TPlayFrom::Start);
+    if (round % 11 == 0) audio->Stop(stream);
+    if (round % 13 == 0) audio->Play(stream, TPlayFrom::WhereStopped);
+    if (round % 17 == 0) audio->Pause();
+    if (round % 17 == 1) audio->Resume();
     ++round;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  BASS_Start();
-  BASS_ChannelPlay(stream, BASS_TRUE);
+  audio->Resume();
+  audio->Play(stream, TPlayFrom::Start);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
-  EXPECT_EQ(BASS_Free(), BASS_TRUE);
+  EXPECT_TRUE(audio->IsPlaying(stream));
+  audio.reset();
   EXPECT_GT(frames.load(), 44100 / 4);
   EXPECT_GT(peak.load(), 0.1f);  // sound reached the device
   EXPECT_LE(peak.load(), 1.0f);
@@ -99,21 +102,17 @@ TEST(AudioDevice, PlaysWhileTheGameThreadChangesState) {
 
 TEST(AudioDevice, AFailingDeviceLeavesTheNullOutput) {
   TVirtualClock clock;
-  KwAudioUseDevice(std::make_unique<TFailingDevice>());
-  KwAudioSetClock(&clock);
-  ASSERT_EQ(BASS_Init(-1, 44100, 0, nullptr, nullptr), BASS_TRUE);
-  EXPECT_FALSE(KwAudioHasDevice());
+  TAudioSystem audio(clock, std::make_unique<TFailingDevice>());
+  EXPECT_FALSE(audio.HasDevice());
   test::TToneSpec tone;
   tone.Seconds = 0.5;
-  const std::string wav = test::SineWav(tone);
-  HSAMPLE sample = BASS_SampleLoad(BASS_TRUE, wav.data(), 0, DWORD(wav.size()), 3, 0);
-  HCHANNEL channel = BASS_SampleGetChannel(sample, BASS_FALSE);
-  BASS_ChannelPlay(channel, BASS_FALSE);
+  TSampleHandle sample = audio.SampleFromBytes(test::ByteView(test::SineWav(tone)), {3, false});
+  TChannelHandle channel = audio.SampleChannel(sample);
+  audio.Play(channel, TPlayFrom::WhereStopped);
   clock.AdvanceNs(400'000'000);
-  EXPECT_EQ(BASS_ChannelIsActive(channel), 1u);
+  EXPECT_TRUE(audio.IsPlaying(channel));
   clock.AdvanceNs(200'000'000);
-  EXPECT_EQ(BASS_ChannelIsActive(channel), 0u);
-  BASS_Free();
+  EXPECT_FALSE(audio.IsPlaying(channel));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Start-up and shutdown of the player on the headless back-end.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "media/picture_table.h"
+#include "media/sound.h"
+#include "platform/audio/system.h"
 #include "platform/base/files.h"
 #include "platform/window/headless_window.h"
 #include "scene/game_root.h"
@@ -105,6 +108,48 @@ TEST_F(PlayerTest, ExitRequestEndsTheRun) {
   player.Timer().Idle();
   player.FormClose();
   SUCCEED();
+}
+
+// An audio device that opens and counts its openings and closings.
+class TCountingAudioDevice final : public TAudioDevice {
+ public:
+  TCountingAudioDevice(int& opens, int& closes) : opens_(opens), closes_(closes) {}
+  bool Open(TAudioRenderSource&) override {
+    ++opens_;
+    return true;
+  }
+  void Close() override { ++closes_; }
+  const char* Name() const override { return "a counting device"; }
+
+ private:
+  int& opens_;
+  int& closes_;
+};
+
+// The audio system lives from start-up to shutdown, with the player's
+// device unless the run is headless; the sounds play through it meanwhile.
+TEST_F(PlayerTest, AudioOpensAtStartUpAndClosesAtShutdown) {
+  for (bool headless : {false, true}) {
+    int opens = 0, closes = 0;
+    THeadlessWindow window;
+    TVirtualClock clock;
+    TOptions options = Options(1);
+    options.Headless = headless;
+    TPlayer player(window, clock, options, folder_ / "kwplay", {});
+    player.SetAudioDevice(std::make_unique<TCountingAudioDevice>(opens, closes));
+    EXPECT_EQ(player.Audio(), nullptr);
+    ASSERT_TRUE(player.FormCreate());
+    ASSERT_NE(player.Audio(), nullptr);
+    EXPECT_EQ(player.Audio()->HasDevice(), !headless);
+    EXPECT_EQ(opens, headless ? 0 : 1);
+    ASSERT_NE(player.Sound(), nullptr);
+    EXPECT_EQ(Shell().Sound, player.Sound());
+    EXPECT_EQ(closes, 0);
+    player.FormClose();
+    EXPECT_EQ(player.Audio(), nullptr);
+    EXPECT_EQ(Shell().Sound, nullptr);
+    EXPECT_EQ(closes, opens) << "headless: " << headless;
+  }
 }
 
 // A device that cannot start.

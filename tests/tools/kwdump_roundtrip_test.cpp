@@ -11,6 +11,8 @@
 #include "scene/game_root.h"
 #include "scene/image_element.h"
 #include "scene/tree_json.h"
+#include "script/script_context.h"
+#include "scriptlib/unicode_mode.h"
 #include "support/game_file_builder.h"
 #include "support/temp_folder.h"
 
@@ -134,6 +136,17 @@ TEST(KwBuild, UnknownNamesAreErrorsNamingTheElement) {
   EXPECT_NE(BuildError({{"class", "TKwDB"}, {"properties", {{"Key", "one"}}}}).find("Key"), std::string::npos);
   EXPECT_NE(BuildError({{"class", "TKwDB"}, {"properties", {{"Key", 1ll << 40}}}}).find("32 bits"), std::string::npos);
   EXPECT_NE(BuildError({{"class", "TKwDB"}, {"properties", {{"Id", "中"}}}}).find("Windows-1251"), std::string::npos);
+}
+
+TEST(KwBuild, BuildingLeavesTheGameConnectedToScripts) {
+  TKwDB game;
+  game.UnicodeMode = true;
+  ASSERT_EQ(ScriptContext().Root, &game);
+  // The properties before "Tag" take the values of fresh elements, read
+  // (on first use in the process) from a scratch tree with a root of its own.
+  Build({{"class", "TKwDB"}, {"properties", {{"Tag", "t"}}}});
+  EXPECT_EQ(ScriptContext().Root, &game);
+  EXPECT_TRUE(UnicodeMode());
 }
 
 TEST(KwBuild, ScriptsMayComeFromFilesBesideTheJson) {

@@ -65,10 +65,10 @@ bool WriteEntry(TKwStore& store, size_t index, const fs::path& root) {
   }
 
   std::vector<uint8_t> bytes;
-  try {
-    store.ReadEntryAt(index, bytes);
-  } catch (const EKwStoreError& fault) {
-    std::fprintf(stderr, "kwpack: %s\n", fault.what());
+  if (!store.ReadEntryAt(index, bytes)) {
+    const TRecordInfo& record = store.Entries()[index];
+    std::fprintf(stderr, "kwpack: entry %s (offset %u, size %d) cannot be read whole from %s\n",
+                 ShownName(name).c_str(), record.Offset, record.Size, store.FileName().c_str());
     return false;
   }
   std::ofstream out(target, std::ios::binary | std::ios::trunc);

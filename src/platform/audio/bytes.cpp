@@ -18,8 +18,13 @@ int64_t SeekTarget(int64_t offset, int whence, int64_t pos, int64_t size) {
 
 class TMemoryAudioBytes final : public TAudioBytes {
  public:
-  TMemoryAudioBytes(const void* data, size_t size, std::string label)
-      : data_(static_cast<const uint8_t*>(data)), size_(data ? size : 0), label_(std::move(label)) {}
+  // `owner`, when given, holds the bytes at `data` and is kept until this
+  // object goes.
+  TMemoryAudioBytes(const void* data, size_t size, std::string label, std::shared_ptr<const void> owner = {})
+      : data_(static_cast<const uint8_t*>(data)),
+        size_(data ? size : 0),
+        label_(std::move(label)),
+        owner_(std::move(owner)) {}
 
   size_t Read(void* out, size_t count) override {
     size_t n = std::min<size_t>(count, size_t(size_ - pos_));
@@ -42,6 +47,7 @@ class TMemoryAudioBytes final : public TAudioBytes {
   size_t size_;
   int64_t pos_ = 0;
   std::string label_;
+  std::shared_ptr<const void> owner_;
 };
 
 class TFileAudioBytes final : public TAudioBytes {
@@ -86,6 +92,14 @@ class TFileAudioBytes final : public TAudioBytes {
 
 std::unique_ptr<TAudioBytes> MakeMemoryAudioBytes(const void* data, size_t size, std::string label) {
   return std::make_unique<TMemoryAudioBytes>(data, size, std::move(label));
+}
+
+std::unique_ptr<TAudioBytes> MakeSharedAudioBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                                  std::string label) {
+  if (!bytes) return nullptr;
+  const uint8_t* data = bytes->data();
+  const size_t size = bytes->size();
+  return std::make_unique<TMemoryAudioBytes>(data, size, std::move(label), std::move(bytes));
 }
 
 std::unique_ptr<TAudioBytes> OpenFileAudioBytes(const std::string& path, uint64_t offset,

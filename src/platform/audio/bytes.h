@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kw {
 
@@ -29,6 +30,11 @@ class TAudioBytes {
 // Reads `size` bytes at `data`, which the caller keeps alive (and unchanged)
 // for as long as this object lives.
 std::unique_ptr<TAudioBytes> MakeMemoryAudioBytes(const void* data, size_t size,
+                                                  std::string label = "memory");
+
+// Reads the bytes held by `bytes`, keeping them alive for as long as this
+// object lives (a stream plays from them while it exists).
+std::unique_ptr<TAudioBytes> MakeSharedAudioBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
                                                   std::string label = "memory");
 
 // Opens a file on disk for reading; none when it cannot be opened. `offset`

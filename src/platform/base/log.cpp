@@ -7,14 +7,20 @@
 namespace kw {
 
 namespace {
-std::atomic<bool> verbose{false};
+
+// Process-wide: the --verbose switch, read from any thread that logs.
+std::atomic<bool>& Verbose() {
+  static std::atomic<bool> verbose{false};
+  return verbose;
 }
 
-void SetVerbose(bool on) { verbose = on; }
-bool IsVerbose() { return verbose; }
+}  // namespace
+
+void SetVerbose(bool on) { Verbose() = on; }
+bool IsVerbose() { return Verbose(); }
 
 void KwLog(const char* format, ...) {
-  if (!verbose) return;
+  if (!Verbose()) return;
   char line[2048];
   va_list args;
   va_start(args, format);

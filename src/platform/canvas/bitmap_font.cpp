@@ -1,11 +1,12 @@
 // Font records: a fixed little-endian header, 256 glyph records and the
-// atlas as PNG. The layout is in docs/fonts.md. Reading checks every field
-// against the bytes that remain and every glyph rectangle against the
-// decoded atlas, so the text drawing can trust the metrics it is given.
+// atlas as PNG. The layout is in docs/fonts.md. Reading takes every field
+// through TByteReader, checked against the bytes that remain, and checks
+// every glyph rectangle against the decoded atlas, so the text drawing can
+// trust the metrics it is given.
 #include "platform/canvas/bitmap_font.h"
 
-#include <cstring>
 
+#include "platform/base/byte_reader.h"
 #include "platform/base/log.h"
 #include "platform/picture/png_codec.h"
 
@@ -22,44 +23,6 @@ constexpr int kMaxCellHeight = 4096;
 constexpr int kMaxOffset = 4096;
 constexpr size_t kHeaderBytes = 4 + 2 + 2 + 2 + 2 + 4;
 constexpr size_t kGlyphBytes = 7 * 2;
-
-class TRecordReader {
- public:
-  explicit TRecordReader(std::string_view bytes) : bytes_(bytes) {}
-
-  size_t Remaining() const { return bytes_.size() - pos_; }
-  size_t Position() const { return pos_; }
-
-  bool Bytes(size_t count, std::string_view& out) {
-    if (count > Remaining()) return false;
-    out = bytes_.substr(pos_, count);
-    pos_ += count;
-    return true;
-  }
-  bool U16(uint16_t& out) {
-    std::string_view b;
-    if (!Bytes(2, b)) return false;
-    out = uint16_t(uint8_t(b[0]) | (uint8_t(b[1]) << 8));
-    return true;
-  }
-  bool I16(int16_t& out) {
-    uint16_t v;
-    if (!U16(v)) return false;
-    out = int16_t(v);
-    return true;
-  }
-  bool U32(uint32_t& out) {
-    std::string_view b;
-    if (!Bytes(4, b)) return false;
-    out = uint32_t(uint8_t(b[0])) | (uint32_t(uint8_t(b[1])) << 8) | (uint32_t(uint8_t(b[2])) << 16) |
-          (uint32_t(uint8_t(b[3])) << 24);
-    return true;
-  }
-
- private:
-  std::string_view bytes_;
-  size_t pos_ = 0;
-};
 
 void PutU16(std::string& out, uint16_t v) {
   out.push_back(char(v & 0xFF));
@@ -88,43 +51,35 @@ bool Fail(const char* field, const char* problem, size_t offset) {
 }  // namespace
 
 bool ReadFontRecord(std::string_view bytes, TBitmapFont& out) {
-  TRecordReader reader(bytes);
-  std::string_view magic;
-  if (!reader.Bytes(4, magic) || std::memcmp(magic.data(), kMagic, 4) != 0)
-    return Fail("magic", "is not \"KWFN\"", 0);
-  uint16_t version = 0, flags = 0, glyphCount = 0;
-  int16_t cellHeight = 0;
-  if (!reader.U16(version)) return Fail("version", "is missing", reader.Position());
+  TByteReader reader(bytes);
+  if (reader.Chars(4) != std::string_view(kMagic, 4)) return Fail("magic", "is not \"KWFN\"", 0);
+  // A field that is missing leaves the position at its start.
+  const uint16_t version = reader.U16();
+  if (reader.Failed()) return Fail("version", "is missing", reader.Position());
   if (version != kVersion) return Fail("version", "is not 1", reader.Position() - 2);
-  if (!reader.U16(flags)) return Fail("flags", "are missing", reader.Position());
-  if (!reader.I16(cellHeight)) return Fail("cell height", "is missing", reader.Position());
+  reader.U16();  // flags, none defined
+  if (reader.Failed()) return Fail("flags", "are missing", reader.Position());
+  const int16_t cellHeight = reader.I16();
+  if (reader.Failed()) return Fail("cell height", "is missing", reader.Position());
   if (cellHeight < 1 || cellHeight > kMaxCellHeight)
     return Fail("cell height", "is out of range", reader.Position() - 2);
-  if (!reader.U16(glyphCount)) return Fail("glyph count", "is missing", reader.Position());
+  const uint16_t glyphCount = reader.U16();
+  if (reader.Failed()) return Fail("glyph count", "is missing", reader.Position());
   if (glyphCount != kGlyphCount) return Fail("glyph count", "is not 256", reader.Position() - 2);
-  uint32_t atlasSize = 0;
-  if (!reader.U32(atlasSize)) return Fail("atlas size", "is missing", reader.Position());
-  if (size_t(glyphCount) * kGlyphBytes > reader.Remaining())
+  const uint32_t atlasSize = reader.U32();
+  if (reader.Failed()) return Fail("atlas size", "is missing", reader.Position());
+  if (!reader.Holds(glyphCount, kGlyphBytes))
     return Fail("glyph table", "runs past the end of the record", reader.Position());
 
   TBitmapFont font;
   font.CellHeight = cellHeight;
-  for (TGlyph& g : font.Glyphs) {
-    reader.I16(g.X);
-    reader.I16(g.Y);
-    reader.I16(g.W);
-    reader.I16(g.H);
-    reader.I16(g.OffsetX);
-    reader.I16(g.OffsetY);
-    reader.I16(g.Advance);
-  }
+  for (TGlyph& g : font.Glyphs)
+    for (int16_t* v : {&g.X, &g.Y, &g.W, &g.H, &g.OffsetX, &g.OffsetY, &g.Advance}) *v = reader.I16();
   const size_t atlasAt = reader.Position();
   if (atlasSize != reader.Remaining())
     return Fail("atlas size", "does not match the bytes that follow", atlasAt - 4);
-  std::string_view png;
-  reader.Bytes(atlasSize, png);
-  if (!DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), font.Atlas))
-    return Fail("atlas", "is no readable PNG", atlasAt);
+  const std::span<const uint8_t> png = reader.Bytes(atlasSize);
+  if (!DecodePng(png.data(), png.size(), font.Atlas)) return Fail("atlas", "is no readable PNG", atlasAt);
   for (int code = 0; code < 256; ++code) {
     if (const char* problem = GlyphProblem(font.Glyphs[size_t(code)], font.Atlas.Width, font.Atlas.Height)) {
       KwLog("font record: glyph %d: %s", code, problem);

@@ -1,12 +1,13 @@
-// The BMP reader. Every header field is read as explicit little-endian
-// bytes at an offset checked against the file size; pixel rows are read
-// only as far as the file reaches, so no input makes it read outside the
-// bytes it was given.
+// The BMP reader. Header fields, palette entries, pixel rows and RLE codes
+// are all taken through TByteReader, checked against the bytes that remain;
+// pixel rows are read only as far as the file reaches, so no input makes it
+// read outside the bytes it was given.
 #include "platform/picture/bmp_decoder.h"
 
 #include <algorithm>
 #include <bit>
 
+#include "platform/base/byte_reader.h"
 #include "platform/base/log.h"
 #include "platform/picture/picture_limits.h"
 
@@ -16,18 +17,6 @@ namespace {
 
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
 constexpr size_t kFileHeaderBytes = 14;
-
-// Field reads that answer 0 past the end: a header cut short reads as zeros
-// and is then refused by the checks on what it says.
-uint32_t Le16(const uint8_t* data, size_t size, size_t at) {
-  if (at > size || size - at < 2) return 0;
-  return uint32_t(data[at]) | (uint32_t(data[at + 1]) << 8);
-}
-uint32_t Le32(const uint8_t* data, size_t size, size_t at) {
-  if (at > size || size - at < 4) return 0;
-  return uint32_t(data[at]) | (uint32_t(data[at + 1]) << 8) | (uint32_t(data[at + 2]) << 16) |
-         (uint32_t(data[at + 3]) << 24);
-}
 
 // One channel of a bit-field mask: where it sits and how wide it is.
 struct TChannel {
@@ -64,32 +53,41 @@ struct TBmpHeader {
 };
 
 bool ReadHeader(const uint8_t* data, size_t size, TBmpHeader& h) {
-  if (data == nullptr || size < kFileHeaderBytes + 12 || data[0] != 'B' || data[1] != 'M') return false;
-  const uint32_t offBits = Le32(data, size, 10);
-  const uint32_t infoSize = Le32(data, size, 14);
+  TByteReader file(data, size);
+  if (size < kFileHeaderBytes + 12 || file.Chars(2) != "BM") return false;
+  file.Skip(8);  // file size and two reserved words, never trusted
+  const uint32_t offBits = file.U32();
+  const uint32_t infoSize = file.U32();
   if (infoSize < 12 || infoSize > size - kFileHeaderBytes) {
     KwLog("bmp: info header of %u bytes does not fit the file", infoSize);
     return false;
   }
-  const size_t info = kFileHeaderBytes;
+  // The info header on its own, its size field already read: fields that
+  // a short header does not hold read as 0 (the reader's failure is sticky
+  // and the fields come in file order).
+  TByteReader info(data + kFileHeaderBytes, infoSize);
+  info.Skip(4);
   int64_t width = 0, height = 0;
   uint32_t colorsUsed = 0;
   bool os2 = false;
   if (infoSize == 12) {  // OS/2 1.x core header: 16-bit sizes, 3-byte palette entries
     os2 = true;
-    width = Le16(data, size, info + 4);
-    height = int16_t(Le16(data, size, info + 6));
-    h.Bits = int(Le16(data, size, info + 10));
+    width = info.U16();
+    height = info.I16();
+    info.Skip(2);  // planes
+    h.Bits = info.U16();
   } else {
     // Windows info headers and OS/2 2.x ones (16 to 64 bytes) share their
-    // first fields; fields the header is too short to hold read as 0. The
-    // plane count is not looked at: many writers leave it 0.
-    auto field32 = [&](size_t at) { return at + 4 <= infoSize ? Le32(data, size, info + at) : 0u; };
-    width = int32_t(field32(4));
-    height = int32_t(field32(8));
-    h.Bits = infoSize >= 16 ? int(Le16(data, size, info + 14)) : 0;
-    h.Compression = field32(16);
-    colorsUsed = field32(32);
+    // first fields. The plane count is not looked at: many writers leave
+    // it 0.
+    width = info.I32();
+    height = info.I32();
+    info.Skip(2);  // planes
+    h.Bits = info.U16();
+    h.Compression = info.U32();
+    info.Skip(12);  // picture size, resolution
+    colorsUsed = info.U32();
+    info.Skip(4);  // important colours
     // OS/2 2.x compressions 3 and 4 are Huffman and RLE24, not taken here.
     const bool os2v2 = infoSize == 64 || (infoSize > 12 && infoSize < 40);
     if (os2v2 && (h.Compression == 3 || h.Compression == 4)) {
@@ -122,20 +120,20 @@ bool ReadHeader(const uint8_t* data, size_t size, TBmpHeader& h) {
   h.Height = int(height);
 
   // Bit-field masks: in the header from 52 bytes on, else right after a
-  // 40-byte header (three, or four with ALPHABITFIELDS).
-  size_t after = info + infoSize;
+  // 40-byte header (three, or four with ALPHABITFIELDS); masks the file
+  // does not hold read as 0.
+  size_t after = kFileHeaderBytes + infoSize;
+  file.Seek(after);
   if (bits == 16 || bits == 32) {
     uint32_t r = 0, g = 0, b = 0, a = 0;
     if (comp == kRgb) {
       if (bits == 16) r = 0x7C00, g = 0x03E0, b = 0x001F;
       else r = 0x00FF0000, g = 0x0000FF00, b = 0x000000FF, a = 0xFF000000;
-    } else if (infoSize >= 52) {
-      r = Le32(data, size, info + 40), g = Le32(data, size, info + 44), b = Le32(data, size, info + 48);
-      a = infoSize >= 56 ? Le32(data, size, info + 52) : 0;
     } else {
-      r = Le32(data, size, after), g = Le32(data, size, after + 4), b = Le32(data, size, after + 8);
-      after += 12;
-      if (comp == kAlphaBitFields) a = Le32(data, size, after), after += 4;
+      TByteReader& masks = infoSize >= 52 ? info : file;
+      r = masks.U32(), g = masks.U32(), b = masks.U32();
+      if (infoSize >= 52 || comp == kAlphaBitFields) a = masks.U32();
+      if (infoSize < 52) after += comp == kAlphaBitFields ? 16 : 12;
     }
     if (bits == 16) r &= 0xFFFF, g &= 0xFFFF, b &= 0xFFFF, a &= 0xFFFF;
     h.Red = TChannel(r), h.Green = TChannel(g), h.Blue = TChannel(b), h.Alpha = TChannel(a);
@@ -146,9 +144,10 @@ bool ReadHeader(const uint8_t* data, size_t size, TBmpHeader& h) {
     const size_t entry = os2 ? 3 : 4;
     h.Palette.assign(count, 0xFF000000u);  // entries the file lacks are black
     for (uint32_t i = 0; i < count; ++i) {
-      const size_t at = after + size_t(i) * entry;
-      if (at + 3 > size) break;
-      h.Palette[i] = ColourRGBA(data[at + 2], data[at + 1], data[at], 0xFF);
+      const std::span<const uint8_t> bgr = file.Bytes(3);
+      if (file.Failed()) break;
+      h.Palette[i] = ColourRGBA(bgr[2], bgr[1], bgr[0], 0xFF);
+      file.Skip(entry - 3);
     }
     after += size_t(count) * entry;
   }
@@ -167,13 +166,13 @@ bool ReadHeader(const uint8_t* data, size_t size, TBmpHeader& h) {
 void ReadIndexedRows(const uint8_t* data, size_t size, const TBmpHeader& h, TIndexedPicture& out,
                      int& rowsRead) {
   const size_t stride = ((size_t(h.Width) * size_t(h.Bits) + 31) / 32) * 4;
-  const uint8_t* pixels = data + h.PixelOffset;
-  const size_t available = size - h.PixelOffset;
-  rowsRead = int(std::min<size_t>(size_t(h.Height), available / stride));
+  TByteReader in(data, size);
+  in.Seek(h.PixelOffset);
+  rowsRead = int(std::min<size_t>(size_t(h.Height), in.Remaining() / stride));
   const int perByte = 8 / h.Bits;
   const uint32_t mask = (1u << h.Bits) - 1;
   for (int r = 0; r < rowsRead; ++r) {
-    const uint8_t* row = pixels + size_t(r) * stride;
+    const uint8_t* row = in.Bytes(stride).data();
     const int y = h.TopDown ? r : h.Height - 1 - r;
     uint8_t* dst = &out.Indices[size_t(y) * size_t(out.Stride)];
     for (int x = 0; x < h.Width; ++x) {
@@ -189,16 +188,16 @@ void ReadIndexedRows(const uint8_t* data, size_t size, const TBmpHeader& h, TInd
 // never reached keep index 0; writes past the right edge are dropped.
 void ReadRleRows(const uint8_t* data, size_t size, const TBmpHeader& h, TIndexedPicture& out) {
   const bool four = h.Compression == kRle4;
-  size_t at = h.PixelOffset;
+  TByteReader in(data, size);
+  in.Seek(h.PixelOffset);
   int64_t x = 0, row = 0;  // row counts from the bottom
   auto put = [&](uint8_t index) {
     if (x < h.Width && row < h.Height)
       out.Indices[size_t(h.Height - 1 - row) * size_t(out.Stride) + size_t(x)] = index;
     ++x;
   };
-  while (at + 2 <= size && row < h.Height) {
-    const uint8_t count = data[at], value = data[at + 1];
-    at += 2;
+  while (in.Remaining() >= 2 && row < h.Height) {
+    const uint8_t count = in.U8(), value = in.U8();
     if (count > 0) {
       for (int i = 0; i < count; ++i)
         put(four ? uint8_t(i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
@@ -210,20 +209,22 @@ void ReadRleRows(const uint8_t* data, size_t size, const TBmpHeader& h, TIndexed
     } else if (value == 1) {  // end of picture
       break;
     } else if (value == 2) {  // delta
-      if (at + 2 > size) break;
-      x += data[at];
-      row += data[at + 1];
-      at += 2;
-    } else {  // absolute run of `value` pixels
+      const uint8_t dx = in.U8(), dy = in.U8();
+      if (in.Failed()) break;
+      x += dx;
+      row += dy;
+    } else {  // absolute run of `value` pixels, padded to 16 bits; a run cut short gives what the file holds
       const size_t bytes = four ? (size_t(value) + 1) / 2 : size_t(value);
       const size_t padded = (bytes + 1) & ~size_t(1);
+      const size_t held = std::min(bytes, in.Remaining());
+      const std::span<const uint8_t> run = in.Bytes(held);
       for (int i = 0; i < value; ++i) {
-        const size_t byteAt = at + (four ? size_t(i) / 2 : size_t(i));
-        if (byteAt >= size) break;
-        const uint8_t b = data[byteAt];
+        const size_t byteAt = four ? size_t(i) / 2 : size_t(i);
+        if (byteAt >= held) break;
+        const uint8_t b = run[byteAt];
         put(four ? uint8_t(i % 2 == 0 ? b >> 4 : b & 0x0F) : b);
       }
-      at += padded;
+      in.Skip(padded - held);
     }
   }
 }
@@ -253,8 +254,9 @@ bool ReadIndices(const uint8_t* data, size_t size, const TBmpHeader& h, TIndexed
 bool ReadDirectRows(const uint8_t* data, size_t size, const TBmpHeader& h, TBitmap32& out) {
   const size_t bytesPerPixel = size_t(h.Bits) / 8;
   const size_t stride = ((size_t(h.Width) * size_t(h.Bits) + 31) / 32) * 4;
-  const size_t available = size - h.PixelOffset;
-  const int rowsRead = int(std::min<size_t>(size_t(h.Height), available / stride));
+  TByteReader in(data, size);
+  in.Seek(h.PixelOffset);
+  const int rowsRead = int(std::min<size_t>(size_t(h.Height), in.Remaining() / stride));
   if (rowsRead == 0) {
     KwLog("bmp: not one row of pixel data");
     return false;
@@ -262,7 +264,7 @@ bool ReadDirectRows(const uint8_t* data, size_t size, const TBmpHeader& h, TBitm
   if (rowsRead < h.Height) KwLog("bmp: file cut short, %d of %d rows", rowsRead, h.Height);
   out = TBitmap32(h.Width, h.Height, 0);
   for (int r = 0; r < rowsRead; ++r) {
-    const uint8_t* row = data + h.PixelOffset + size_t(r) * stride;
+    const uint8_t* row = in.Bytes(stride).data();
     const int y = h.TopDown ? r : h.Height - 1 - r;
     uint32_t* dst = &out.Pixels[size_t(y) * size_t(h.Width)];
     for (int x = 0; x < h.Width; ++x) {

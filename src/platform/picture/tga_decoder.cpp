@@ -1,12 +1,13 @@
 // The TGA reader: the 18-byte header, the image id, the colour map, then
 // the pixels in file order (packets for the RLE kinds), decoded into a run
 // of colour words and then laid out in the order the descriptor names.
-// Every read is checked against the bytes given.
+// Every read goes through TByteReader, checked against the bytes given.
 #include "platform/picture/tga_decoder.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/byte_reader.h"
 #include "platform/base/log.h"
 #include "platform/picture/picture_limits.h"
 
@@ -26,7 +27,6 @@ struct TTgaHeader {
   int AlphaBits = 0;     // attribute bits the descriptor declares
   bool TopDown = false;  // descriptor bit 5
   bool RightToLeft = false;
-  size_t PixelStart = 0;
   std::vector<uint32_t> Map;  // colour map, already as colour words
   int MapFirst = 0;
 };
@@ -48,16 +48,18 @@ uint32_t ColourOf(const uint8_t* p, int bits) {
   }
 }
 
-bool ReadHeader(const uint8_t* d, size_t size, TTgaHeader& h) {
-  if (d == nullptr || size < kHeaderBytes) return false;
-  const int idLength = d[0], mapType = d[1], type = d[2];
-  const int mapFirst = d[3] | (d[4] << 8), mapLength = d[5] | (d[6] << 8), mapBits = d[7];
-  h.Width = d[12] | (d[13] << 8);
-  h.Height = d[14] | (d[15] << 8);
-  h.Depth = d[16];
-  h.AlphaBits = d[17] & 0x0F;
-  h.RightToLeft = (d[17] & 0x10) != 0;
-  h.TopDown = (d[17] & 0x20) != 0;
+bool ReadHeader(TByteReader& in, TTgaHeader& h) {
+  if (!in.Holds(kHeaderBytes)) return false;
+  const int idLength = in.U8(), mapType = in.U8(), type = in.U8();
+  const int mapFirst = in.U16(), mapLength = in.U16(), mapBits = in.U8();
+  in.Skip(4);  // the picture's origin on screen
+  h.Width = in.U16();
+  h.Height = in.U16();
+  h.Depth = in.U8();
+  const uint8_t descriptor = in.U8();
+  h.AlphaBits = descriptor & 0x0F;
+  h.RightToLeft = (descriptor & 0x10) != 0;
+  h.TopDown = (descriptor & 0x20) != 0;
   h.Rle = type >= 9;
   switch (type) {
     case 1: case 9: h.Kind = TKind::Mapped; break;
@@ -74,27 +76,25 @@ bool ReadHeader(const uint8_t* d, size_t size, TTgaHeader& h) {
           mapBits, type);
     return false;
   }
-  size_t at = kHeaderBytes + size_t(idLength);
+  in.Skip(size_t(idLength));
   if (mapType == 1) {
     const size_t entryBytes = (size_t(mapBits) + 7) / 8;
-    const size_t mapBytes = size_t(mapLength) * entryBytes;
-    if (at + mapBytes > size) {
+    const std::span<const uint8_t> map = in.Bytes(size_t(mapLength) * entryBytes);
+    if (in.Failed()) {
       KwLog("tga: colour map runs past the end of the file");
       return false;
     }
     if (h.Kind == TKind::Mapped) {
       h.MapFirst = mapFirst;
       h.Map.resize(size_t(mapLength));
-      for (int i = 0; i < mapLength; ++i) h.Map[size_t(i)] = ColourOf(d + at + size_t(i) * entryBytes, mapBits);
+      for (int i = 0; i < mapLength; ++i) h.Map[size_t(i)] = ColourOf(&map[size_t(i) * entryBytes], mapBits);
     }
-    at += mapBytes;
   }
-  if (at >= size) {
+  if (in.AtEnd()) {
     KwLog("tga: no pixel data");
     return false;
   }
-  h.PixelStart = at;
-  return PictureSizeAllowed("tga", h.Width, h.Height, size - at, h.Rle ? 128 : 8);
+  return PictureSizeAllowed("tga", h.Width, h.Height, in.Remaining(), h.Rle ? 128 : 8);
 }
 
 uint32_t PixelAt(const TTgaHeader& h, const uint8_t* p) {
@@ -111,31 +111,34 @@ uint32_t PixelAt(const TTgaHeader& h, const uint8_t* p) {
   return 0;
 }
 
-// Pixels in file order; returns how many the file held.
-size_t ReadPixels(const uint8_t* d, size_t size, const TTgaHeader& h, std::vector<uint32_t>& seq) {
+// Pixels in file order, from where the header left the reader; returns how
+// many the file held.
+size_t ReadPixels(TByteReader& in, const TTgaHeader& h, std::vector<uint32_t>& seq) {
   const size_t bytes = (size_t(h.Depth) + 7) / 8;
   const size_t total = seq.size();
-  size_t at = h.PixelStart, n = 0;
+  size_t n = 0;
   if (!h.Rle) {
-    while (n < total && at + bytes <= size) {
-      seq[n++] = PixelAt(h, d + at);
-      at += bytes;
+    for (; n < total; ++n) {
+      const std::span<const uint8_t> pixel = in.Bytes(bytes);
+      if (in.Failed()) break;
+      seq[n] = PixelAt(h, pixel.data());
     }
     return n;
   }
   // Packets may run on from one row into the next.
-  while (n < total && at < size) {
-    const uint8_t packet = d[at++];
+  while (n < total && !in.AtEnd()) {
+    const uint8_t packet = in.U8();
     const size_t count = size_t(packet & 0x7F) + 1;
     if (packet & 0x80) {
-      if (at + bytes > size) break;
-      const uint32_t c = PixelAt(h, d + at);
-      at += bytes;
+      const std::span<const uint8_t> pixel = in.Bytes(bytes);
+      if (in.Failed()) break;
+      const uint32_t c = PixelAt(h, pixel.data());
       for (size_t i = 0; i < count && n < total; ++i) seq[n++] = c;
     } else {
-      for (size_t i = 0; i < count && n < total && at + bytes <= size; ++i) {
-        seq[n++] = PixelAt(h, d + at);
-        at += bytes;
+      for (size_t i = 0; i < count && n < total; ++i) {
+        const std::span<const uint8_t> pixel = in.Bytes(bytes);
+        if (in.Failed()) break;
+        seq[n++] = PixelAt(h, pixel.data());
       }
     }
   }
@@ -152,9 +155,10 @@ bool CarriesAlpha(const TTgaHeader& h) {
 bool DecodeTga(const uint8_t* data, size_t size, TBitmap32& out) {
   out = TBitmap32();
   TTgaHeader h;
-  if (!ReadHeader(data, size, h)) return false;
+  TByteReader in(data, size);
+  if (!ReadHeader(in, h)) return false;
   std::vector<uint32_t> seq(size_t(h.Width) * size_t(h.Height), 0);
-  const size_t read = ReadPixels(data, size, h, seq);
+  const size_t read = ReadPixels(in, h, seq);
   if (read == 0) {
     KwLog("tga: not one pixel could be read");
     return false;

@@ -1,7 +1,7 @@
 // The SDL2 audio device: 44100 Hz stereo float, pulled in blocks of 512
 // frames (about 12 ms, so 20-40 ms from mix to speaker with SDL's own
 // buffering). Declared without SDL types so that the shell can hand it to
-// the audio library (KwAudioUseDevice) without SDL headers.
+// the audio system (TAudioSystem) without SDL headers.
 #pragma once
 
 #include <memory>
