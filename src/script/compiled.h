@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "script/lexer.h"
+#include "script/script_errors.h"
 #include "script/script_value.h"
 #include "script/var_list.h"
 
 namespace kw {
 
+// A stretch of tokens [b, e).
 struct TRange {
   const TToken* b = nullptr;
   const TToken* e = nullptr;
@@ -36,7 +38,7 @@ struct TStmt;
 // function name reads as a variable), and parsed again when those change.
 struct TExprUnit {
   TRange range;
-  bool compiled = false;
+  bool parsed = false;
   bool trailingOk = false;  // the token after the expression's look-ahead is the end
   uint64_t funcVersion = 0, procSignature = 0;
   std::unique_ptr<TExprNode> root;
@@ -60,8 +62,7 @@ enum class TNodeKind : uint8_t { Const, Error, Seq, Chain, Prefix, Name, Call };
 struct TExprNode {
   TNodeKind kind = TNodeKind::Const;
   uint8_t op = 0;  // Prefix: tkNot, tkPlus, tkMinus
-  int errCode = 0;
-  std::string errMsg;  // Error; Seq: raised after its operand ran
+  TParseError err;  // Error; Seq: raised after its operand ran
   TValue value;        // Const
   std::unique_ptr<TExprNode> a;  // Seq, Chain (first operand), Prefix
   std::vector<std::pair<uint8_t, std::unique_ptr<TExprNode>>> rest;  // Chain: operator, operand
@@ -90,16 +91,13 @@ struct TCaseItem {
   std::vector<TCaseRange> ranges;
   TRange stmt;  // the branch statement, run as a block
   std::unique_ptr<TBlock> block;
-  int errCode = 0;
-  std::string errMsg;
-  TRange errRange;
+  TParseError err;  // Error
 };
 
 struct TStmt {
   TStmtKind kind = TStmtKind::Error;
   TRange range;
-  int errCode = 0;
-  std::string errMsg;
+  TParseError err;  // Error
   // A statement whose second token is ":" carries its first token as label.
   bool hasLabel = false;
   bool readerError = false;  // the statement reader failed here
@@ -118,8 +116,7 @@ struct TStmt {
   // Compound: sub1; If: then sub1, else sub2; loops: body sub1
   TRange sub1, sub2;
   std::unique_ptr<TBlock> block1, block2;
-  int lateErrCode = 0;  // raised after the first expression ran (FOR's "DO expected", IF's reader)
-  std::string lateErrMsg;
+  TParseError lateErr;  // raised after the first expression ran (FOR's "DO expected", IF's reader)
   // For
   bool downto = false;
   // Jump
@@ -130,7 +127,7 @@ struct TStmt {
 
 struct TBlock {
   TRange range;
-  bool compiled = false;
+  bool parsed = false;
   std::vector<std::unique_ptr<TStmt>> stmts;
 };
 

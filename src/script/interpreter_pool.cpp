@@ -5,7 +5,7 @@
 namespace kw {
 
 TInterpreterPool::TInterpreterPool() {
-  for (auto& p : pool_) p = std::make_unique<TPasCalc>();
+  for (auto& p : pool_) p = std::make_unique<TPasCalc>(runState_);
 }
 
 bool TInterpreterPool::EnterEvent() {

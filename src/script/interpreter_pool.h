@@ -2,6 +2,8 @@
 // run takes the interpreter of the next level (its own variables), so an
 // event raised from inside another event's script never disturbs the
 // running one. The first entry serves scripts prepared while no event runs.
+// The interpreters share one run state: nested event runs use one stack,
+// so their nesting limits count them together.
 #pragma once
 
 #include <array>
@@ -34,6 +36,7 @@ class TInterpreterPool {
   void ForEach(const std::function<void(TPasCalc&)>& fn);
 
  private:
+  TRunState runState_;  // declared first: the interpreters refer to it
   std::array<std::unique_ptr<TPasCalc>, kSize> pool_;
   int depth_ = 1;
 };

@@ -1,6 +1,6 @@
 #include "script/lexer.h"
 
-#include <cstring>
+#include <iterator>
 
 #include "script/var_list.h"
 
@@ -8,24 +8,45 @@ namespace kw {
 
 namespace {
 
-// The token table, in kind order (kinds 0 to 2 have no fixed text).
-const char* const kTable[56] = {
-    "", "", "",
-    "TRUE", "FALSE", "=", "OR", "AND", "NOT", "XOR",
-    ",", ":", "<>", ">", "<", ">=", "<=", "+", "-", "*", "/", "^",
-    "(", ")", "[", "]", ";", "//", "{", "}", ":=",
-    "BEGIN", "END", "IF", "THEN", "ELSE", "FOR", "TO", "DOWNTO", "DO", "WHILE", "REPEAT", "UNTIL",
-    "BREAK", "CONTINUE", "EXIT", "GOTO",
-    "SHL", "SHR", "PROCEDURE", "FUNCTION", "USES", "INCLUDE", "CASE", "OF", "..",
+struct TTableEntry {
+  TTokenKind kind;
+  std::string_view text;
 };
+
+// The token table. Its order is the order of TTokenKind (checked below):
+// a token's kind is its row. The tokenizer tries every row and keeps the
+// longest match, so the order decides no match (no two texts are equal).
+constexpr TTableEntry kTable[] = {
+    {tkEnd, ""}, {tkIdent, ""}, {tkConst, ""},
+    {tkTrue, "TRUE"}, {tkFalse, "FALSE"}, {tkEq, "="}, {tkOr, "OR"}, {tkAnd, "AND"}, {tkNot, "NOT"},
+    {tkXor, "XOR"},
+    {tkComma, ","}, {tkColon, ":"}, {tkNe, "<>"}, {tkGt, ">"}, {tkLt, "<"}, {tkGe, ">="}, {tkLe, "<="},
+    {tkPlus, "+"}, {tkMinus, "-"}, {tkMul, "*"}, {tkSlash, "/"}, {tkPow, "^"},
+    {tkLParen, "("}, {tkRParen, ")"}, {tkLBracket, "["}, {tkRBracket, "]"}, {tkSemicolon, ";"},
+    {tkLineComment, "//"}, {tkLBrace, "{"}, {tkRBrace, "}"}, {tkAssign, ":="},
+    {tkBegin, "BEGIN"}, {tkEndKw, "END"}, {tkIf, "IF"}, {tkThen, "THEN"}, {tkElse, "ELSE"}, {tkFor, "FOR"},
+    {tkTo, "TO"}, {tkDownto, "DOWNTO"}, {tkDo, "DO"}, {tkWhile, "WHILE"}, {tkRepeat, "REPEAT"},
+    {tkUntil, "UNTIL"}, {tkBreak, "BREAK"}, {tkContinue, "CONTINUE"}, {tkExit, "EXIT"}, {tkGoto, "GOTO"},
+    {tkShl, "SHL"}, {tkShr, "SHR"}, {tkProcedure, "PROCEDURE"}, {tkFunction, "FUNCTION"}, {tkUses, "USES"},
+    {tkInclude, "INCLUDE"}, {tkCase, "CASE"}, {tkOf, "OF"}, {tkRange, ".."},
+};
+
+constexpr bool TableInKindOrder() {
+  for (size_t k = 0; k < std::size(kTable); ++k)
+    if (size_t(kTable[k].kind) != k) return false;
+  return true;
+}
+static_assert(std::size(kTable) == size_t(kTokenKinds), "one row per token kind");
+static_assert(TableInKindOrder(), "the token table follows the order of TTokenKind");
+static_assert(kTokenKinds + kKindOffset < kTokenMark, "a kind byte is never the token mark");
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool HasNonIdentChar(const char* text) {
-  for (const char* p = text; *p; ++p)
-    if (!IsIdentChar(static_cast<unsigned char>(*p))) return true;
+bool HasNonIdentChar(std::string_view text) {
+  for (unsigned char c : text)
+    if (!IsIdentChar(c)) return true;
   return false;
 }
 
@@ -35,9 +56,15 @@ std::string_view TrimBlanks(std::string_view t) {
   return t;
 }
 
-// One token from `pos`. ".." is the range token also when a digit follows
-// it ('a'..3 is 'a', .. and 3), while "..X" stays a name (X of the
+// token -> fixed text | quote { byte } [quote] | byte { identifier byte }
+// One token from `pos`. A fixed text of the table matches when the longest
+// one there ends at a word boundary (or has a byte that is no identifier
+// character itself): so ">=" wins over ">", DOWNTO over DO, and ORDER is
+// one name, not OR and DER. ".." is the range token also when a digit
+// follows it ('a'..3 is 'a', .. and 3), while "..X" stays a name (X of the
 // grandparent). `afterSplit` is set when a number was cut before "..".
+// Any other byte starts a name ("!X" is one), and either quote ends a
+// string whichever opened it.
 uint8_t NextToken(std::string_view text, size_t& pos, std::string_view& out, bool& afterSplit) {
   while (pos < text.size() && IsBlank(text[pos])) ++pos;
   if (pos >= text.size()) {
@@ -48,12 +75,13 @@ uint8_t NextToken(std::string_view text, size_t& pos, std::string_view& out, boo
   afterSplit = false;
   int best = -1;
   size_t bestLen = 0;
-  for (int k = 3; k < 56; ++k) {
-    size_t len = std::strlen(kTable[k]);
-    if (len <= bestLen || text.compare(pos, len, kTable[k]) != 0) continue;
+  for (int k = kFirstFixedKind; k < kTokenKinds; ++k) {
+    std::string_view entry = kTable[k].text;
+    size_t len = entry.size();
+    if (len <= bestLen || text.compare(pos, len, entry) != 0) continue;
     size_t after = pos + len;
     bool boundary = after >= text.size() || !IsIdentChar(static_cast<unsigned char>(text[after])) ||
-                    HasNonIdentChar(kTable[k]) ||
+                    HasNonIdentChar(entry) ||
                     (k == tkRange && (forcedRange || (after < text.size() && IsDigit(text[after]))));
     if (!boundary) continue;
     best = k;
@@ -91,7 +119,7 @@ uint8_t NextToken(std::string_view text, size_t& pos, std::string_view& out, boo
 
 }  // namespace
 
-const char* TokenTableText(int kind) { return kind >= 0 && kind < 56 ? kTable[kind] : ""; }
+const char* TokenTableText(int kind) { return kind >= 0 && kind < kTokenKinds ? kTable[kind].text.data() : ""; }
 
 std::string PrepareSource(std::string_view source) {
   std::string out;
@@ -128,7 +156,7 @@ std::string PrepareSource(std::string_view source) {
 
 void AppendToken(std::string& ts, uint8_t kind, std::string_view text) {
   ts += kTokenMark;
-  ts += char(kind + 64);
+  ts += char(kind + kKindOffset);
   ts.append(text);
 }
 
@@ -152,9 +180,9 @@ std::vector<TToken> DecodeTokenString(std::string_view ts) {
   size_t p = ts.find(kTokenMark);
   while (p != std::string_view::npos && p < ts.size()) {
     if (p + 1 >= ts.size()) break;
-    int kind = static_cast<unsigned char>(ts[p + 1]) - 64;
+    int kind = static_cast<unsigned char>(ts[p + 1]) - kKindOffset;
     if (kind == tkEnd) break;
-    if (kind < 0 || kind > 55) kind = tkBad;
+    if (kind < 0 || kind >= kTokenKinds) kind = tkBad;
     size_t b = p + 2;
     size_t e = ts.find(kTokenMark, b);
     if (e == std::string_view::npos) e = ts.size();

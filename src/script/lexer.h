@@ -14,8 +14,9 @@
 namespace kw {
 
 // Token kinds. The order is the token table's order and is fixed: the
-// kind byte of stored token strings depends on it, and the tokenizer tries
-// the table in this order.
+// kind byte of stored token strings depends on it (lexer.cpp checks the
+// table against it). Kinds 27 to 29 (comment marks) never reach a token
+// string, since the preparation of the source removes comments.
 enum TTokenKind : uint8_t {
   tkEnd = 0, tkIdent = 1, tkConst = 2,
   tkTrue = 3, tkFalse, tkEq, tkOr, tkAnd, tkNot, tkXor,
@@ -28,7 +29,15 @@ enum TTokenKind : uint8_t {
   tkBad = 56,  // a kind byte outside the table in a hand-made token string
 };
 
+// The first kind with a fixed text (kinds below are the end, names and
+// constants), and the number of kinds of the token table.
+constexpr int kFirstFixedKind = tkTrue;
+constexpr int kTokenKinds = tkRange + 1;
+
+// A token in a token string: kTokenMark, then the byte kind + kKindOffset,
+// then its text.
 constexpr char kTokenMark = 127;
+constexpr int kKindOffset = 64;
 
 // The fixed text of a table kind (empty for kinds 0 to 2 and tkBad).
 const char* TokenTableText(int kind);

@@ -1,275 +1,218 @@
-// Statements: the statement reader, the parsed statement forms and their
-// execution, jumps through nested blocks.
+// Blocks and the statements that shape the flow between them: the block
+// runner, compound statements, labels and the jumps (BREAK, CONTINUE,
+// EXIT, GOTO). Each is parsed and run here; the other statements have
+// files of their own (statements.h).
 #include "script/statements.h"
 
+#include "script/parse_helpers.h"
 #include "script/pascalc.h"
 
 namespace kw {
 
-std::vector<TIndexGroup> ParseIndexGroups(const TToken*& p, const TToken* e, bool& unterminated);
-std::vector<TRange> SplitTopLevelCommas(const TToken* b, const TToken* e);
-
-const char* ReaderErrorText(int code) {
-  switch (code) {
-    case 10: return "END expected";
-    case 11: return "Too many END";
-    case 16: return "UNTIL expected";
-    case 17: return "Too many UNTIL";
+const char* JumpKeyword(TPendingJump jump) {
+  switch (jump) {
+    case TPendingJump::Break: return TokenTableText(tkBreak);
+    case TPendingJump::Continue: return TokenTableText(tkContinue);
+    case TPendingJump::Exit: return TokenTableText(tkExit);
+    case TPendingJump::Goto: return TokenTableText(tkGoto);
+    default: return "";
   }
-  return "";
 }
 
-TStatementRead ReadStatement(const TToken* p, const TToken* end, bool stopAtElse) {
-  while (p < end && p->kind == tkSemicolon) ++p;
-  const TToken* b = p;
-  int blocks = 0, loops = 0;
-  for (; p < end; ++p) {
-    uint8_t k = p->kind;
-    if (blocks == 0 && loops == 0 && (k == tkSemicolon || (stopAtElse && k == tkElse)))
-      return {{b, p}, p + 1, 0, k == tkElse};
-    if (k == tkBegin || k == tkCase) ++blocks;
-    else if (k == tkEndKw) --blocks;
-    else if (k == tkRepeat) ++loops;
-    else if (k == tkUntil) --loops;
+void SetError(TStmt& s, TErr id, std::string detail) {
+  s.kind = TStmtKind::Error;
+  s.err = {id, std::move(detail)};
+}
+
+TBlock& SubBlock(std::unique_ptr<TBlock>& holder, TRange range) {
+  if (!holder) {
+    holder = std::make_unique<TBlock>();
+    holder->range = range;
   }
-  int err = blocks > 0 ? 10 : blocks < 0 ? 11 : loops > 0 ? 16 : loops < 0 ? 17 : 0;
-  return {{b, end}, end, err, false};
+  return *holder;
 }
 
 namespace {
 
-std::unique_ptr<TExprUnit> Unit(const TToken* b, const TToken* e) {
-  auto u = std::make_unique<TExprUnit>();
-  u->range = {b, e};
-  return u;
+// compound -> BEGIN block END
+void ParseCompound(TStmt& s) {
+  const TRange r = s.range;
+  if (r.Size() < 2 || r.e[-1].kind != tkEndKw) return SetError(s, TErr::EndExpected);
+  s.kind = TStmtKind::Compound;
+  s.sub1 = {r.b + 1, r.e - 1};
 }
 
-const TToken* FindKind(const TToken* b, const TToken* e, uint8_t k1, uint8_t k2 = 255) {
-  for (const TToken* t = b; t < e; ++t)
-    if (t->kind == k1 || t->kind == k2) return t;
-  return nullptr;
+// jumpstat -> BREAK | CONTINUE | EXIT
+void ParseJump(TStmt& s) {
+  const TToken* b = s.range.b;
+  if (s.range.Size() != 1) return SetError(s, TErr::InvalidJump, TokenTableText(b->kind));
+  s.kind = TStmtKind::Jump;
+  s.jump = b->kind;
 }
 
-bool AllIdentChars(std::string_view t) {
-  if (t.empty()) return false;
-  for (unsigned char c : t)
-    if (!IsIdentChar(c)) return false;
-  return true;
-}
-
-bool IsLabelToken(const TToken& t) {
-  return t.kind == tkIdent || (t.kind == tkConst && AllIdentChars(t.text));
-}
-
-void SetError(TStmt& s, int code, std::string msg) {
-  s.kind = TStmtKind::Error;
-  s.errCode = code;
-  s.errMsg = std::move(msg);
-}
-
-void CompileCase(TStmt& s, const TToken* of) {
-  const TToken* e = s.range.e;
-  const TToken* q = of + 1;
-  bool elseSeen = false;
-  auto fail = [&](int code, std::string msg) {
-    TCaseItem item;
-    item.kind = TCaseItem::Error;
-    item.errCode = code;
-    item.errMsg = std::move(msg);
-    s.items.push_back(std::move(item));
-  };
-  for (;;) {
-    if (q >= e) return fail(1, "Error in CASE statement");
-    if (q->kind == tkEndKw) return;
-    if (q->kind == tkElse) {
-      if (elseSeen) return fail(28, "Too many ELSEin CASE statement");
-      elseSeen = true;
-      TStatementRead r = ReadStatement(q + 1, e, false);
-      if (r.error) return fail(r.error, ReaderErrorText(r.error));
-      TCaseItem item;
-      item.kind = TCaseItem::Else;
-      item.stmt = r.stmt;
-      s.items.push_back(std::move(item));
-      q = r.next;
-      continue;
-    }
-    const TToken* colon = q;
-    while (colon < e && colon->kind != tkColon && colon->kind != tkSemicolon && colon->kind != tkEndKw) ++colon;
-    if (colon >= e || colon->kind != tkColon) return fail(29, ": expected");
-    if (colon == q) return fail(29, "Range defininition expected");
-    TCaseItem item;
-    for (TRange piece : SplitTopLevelCommas(q, colon)) {
-      TCaseRange range;
-      const TToken* dots = nullptr;
-      int depth = 0;
-      for (const TToken* t = piece.b; t < piece.e; ++t) {
-        if (t->kind == tkLParen || t->kind == tkLBracket) ++depth;
-        else if (t->kind == tkRParen || t->kind == tkRBracket) --depth;
-        else if (t->kind == tkRange && depth == 0) { dots = t; break; }
-      }
-      if (dots) {
-        range.low = Unit(piece.b, dots);
-        range.high = Unit(dots + 1, piece.e);
-      } else {
-        range.low = Unit(piece.b, piece.e);
-      }
-      item.ranges.push_back(std::move(range));
-    }
-    TStatementRead r = ReadStatement(colon + 1, e, false);
-    if (r.error) return fail(r.error, ReaderErrorText(r.error));
-    item.stmt = r.stmt;
-    s.items.push_back(std::move(item));
-    q = r.next;
-  }
+// gotostat -> GOTO label
+void ParseGoto(TStmt& s) {
+  const TRange r = s.range;
+  if (r.Size() < 2 || !IsLabelToken(r.b[1])) return SetError(s, TErr::InvalidGotoLabel);
+  if (r.Size() > 2) return SetError(s, TErr::GotoError);
+  s.kind = TStmtKind::Goto;
+  s.label.assign(r.b[1].text);
 }
 
 }  // namespace
 
-std::unique_ptr<TStmt> CompileStatement(TRange r) {
+// statement -> [label ':'] (assignment | callstat | compound | ifstat | forstat
+//              | whilestat | repeatstat | casestat | jumpstat | gotostat)
+std::unique_ptr<TStmt> ParseStatement(TRange r) {
   auto sp = std::make_unique<TStmt>();
   TStmt& s = *sp;
   s.range = r;
   const TToken* b = r.b;
-  const TToken* e = r.e;
   if (r.Size() >= 2 && b[1].kind == tkColon) {
     s.hasLabel = true;
     s.label.assign(b[0].text);
-    // Reached by ordinary flow, a labelled statement runs what follows its label.
+    // Reached by ordinary flow, a labelled statement runs what follows its
+    // label (GOTO finds it by the label alone). A first token that cannot
+    // be a label ("X[1]: ...") leaves the statement to its keyword.
     s.labelRunsRest = IsLabelToken(b[0]);
     if (s.labelRunsRest) return sp;
   }
   switch (b->kind) {
-    case tkIdent: {
-      s.kind = TStmtKind::AssignOrCall;
-      s.name.assign(b->text);
-      s.nameValid = IsValidVarName(s.name);
-      s.arrayPrefix = s.name + "[";
-      const TToken* p = b + 1;
-      bool unterminated;
-      s.groups = ParseIndexGroups(p, e, unterminated);
-      if (unterminated) break;
-      uint8_t k = p < e ? p->kind : uint8_t(tkEnd);
-      if (k == tkAssign) {
-        s.after = TAfterGroups::Assign;
-        s.expr = Unit(p + 1, e);
-      } else if (k == tkLParen || k == tkLBracket || k == tkEnd) {
-        s.after = TAfterGroups::Call;
-        s.expr = Unit(b, e);
-      } else {
-        s.after = TAfterGroups::Found;
-        s.foundText.assign(p->text);
-      }
-      break;
-    }
-    case tkBegin:
-      if (r.Size() < 2 || e[-1].kind != tkEndKw) {
-        SetError(s, 10, "END expected");
-        break;
-      }
-      s.kind = TStmtKind::Compound;
-      s.sub1 = {b + 1, e - 1};
-      break;
-    case tkIf: {
-      const TToken* then = FindKind(b + 1, e, tkThen);
-      if (!then) {
-        SetError(s, 14, "THEN expected");
-        break;
-      }
-      s.kind = TStmtKind::If;
-      s.expr = Unit(b + 1, then);
-      TStatementRead tr = ReadStatement(then + 1, e, true);
-      if (tr.error) {
-        s.lateErrCode = tr.error;
-        s.lateErrMsg = ReaderErrorText(tr.error);
-      }
-      s.sub1 = tr.stmt;
-      if (tr.stoppedAtElse) s.sub2 = {tr.next, e};
-      break;
-    }
-    case tkFor: {
-      const TToken* to = FindKind(b + 1, e, tkTo, tkDownto);
-      if (!to) { SetError(s, 12, "TO or DOWNTO expected"); break; }
-      if (r.Size() < 2 || b[1].kind != tkIdent) { SetError(s, 13, "FOR control variable expected"); break; }
-      if (r.Size() < 3 || b[2].kind != tkAssign) {
-        SetError(s, 9, "Invalid \xEE\xF0" "erator:   ('FOR' expected ");
-        break;
-      }
-      s.kind = TStmtKind::For;
-      s.name.assign(b[1].text);
-      s.downto = to->kind == tkDownto;
-      s.expr = Unit(b + 3, to);
-      const TToken* d = FindKind(to + 1, e, tkDo);
-      if (!d) {
-        s.lateErrCode = 14;
-        s.lateErrMsg = "DO expected";
-        break;
-      }
-      s.expr2 = Unit(to + 1, d);
-      s.sub1 = {d + 1, e};
-      break;
-    }
-    case tkWhile: {
-      const TToken* d = FindKind(b + 1, e, tkDo);
-      if (!d) { SetError(s, 14, "DO expected"); break; }
-      s.kind = TStmtKind::While;
-      s.expr = Unit(b + 1, d);
-      s.sub1 = {d + 1, e};
-      break;
-    }
-    case tkRepeat: {
-      const TToken* u = FindKind(b + 1, e, tkUntil);
-      if (!u) { SetError(s, 16, "UNTIL expected"); break; }
-      s.kind = TStmtKind::Repeat;
-      s.sub1 = {b + 1, u};
-      s.expr = Unit(u + 1, e);
-      break;
-    }
-    case tkCase: {
-      const TToken* of = FindKind(b + 1, e, tkOf);
-      if (!of) { SetError(s, 14, "OF expected"); break; }
-      s.kind = TStmtKind::Case;
-      s.expr = Unit(b + 1, of);
-      CompileCase(s, of);
-      break;
-    }
-    case tkBreak: case tkContinue: case tkExit:
-      if (r.Size() != 1) {
-        SetError(s, 1, std::string("Invalid ") + TokenTableText(b->kind) + " operator");
-        break;
-      }
-      s.kind = TStmtKind::Jump;
-      s.jump = b->kind;
-      break;
-    case tkGoto:
-      if (r.Size() < 2 || !IsLabelToken(b[1])) { SetError(s, 1, "Invalid label in GOTO"); break; }
-      if (r.Size() > 2) { SetError(s, 1, "Error in GOTO statement"); break; }
-      s.kind = TStmtKind::Goto;
-      s.label.assign(b[1].text);
-      break;
-    case tkEndKw: SetError(s, 11, "Too many END"); break;
-    case tkElse: SetError(s, 9, "ELSE without IF"); break;
-    default: SetError(s, 9, "Invalid operator: " + std::string(b->text)); break;
+    case tkIdent: ParseAssignOrCall(s); break;
+    case tkBegin: ParseCompound(s); break;
+    case tkIf: ParseIf(s); break;
+    case tkFor: ParseFor(s); break;
+    case tkWhile: ParseWhile(s); break;
+    case tkRepeat: ParseRepeat(s); break;
+    case tkCase: ParseCase(s); break;
+    case tkBreak: case tkContinue: case tkExit: ParseJump(s); break;
+    case tkGoto: ParseGoto(s); break;
+    case tkEndKw: SetError(s, TErr::TooManyEnd); break;
+    case tkElse: SetError(s, TErr::ElseWithoutIf); break;
+    default: SetError(s, TErr::InvalidStatement, std::string(b->text)); break;
   }
   return sp;
 }
 
-void CompileBlock(TBlock& block) {
-  block.compiled = true;
+// block -> { stat ';' }
+void ParseBlock(TBlock& block) {
+  block.parsed = true;
   const TToken* p = block.range.b;
   const TToken* e = block.range.e;
   for (;;) {
     TStatementRead r = ReadStatement(p, e, false);
-    if (r.error) {
+    if (r.error != TErr::None) {
+      // The reader's error stands as the block's last statement: the
+      // statements before it run first.
       auto s = std::make_unique<TStmt>();
       s->range = r.stmt;
       s->readerError = true;
-      SetError(*s, r.error, ReaderErrorText(r.error));
+      SetError(*s, r.error);
       block.stmts.push_back(std::move(s));
       return;
     }
     if (r.stmt.Empty()) return;
-    block.stmts.push_back(CompileStatement(r.stmt));
+    block.stmts.push_back(ParseStatement(r.stmt));
     p = r.next;
+  }
+}
+
+void TPasCalc::ExecBlock(TBlock& block) {
+  if (!EnterNesting(block.range)) return;
+  if (!block.parsed) ParseBlock(block);
+  // A nested block that is only BEGIN ... END (loop and procedure bodies)
+  // runs its inner block directly: below the outermost block the extra
+  // level changes nothing a script can see.
+  if (blockDepth_ >= 0 && block.stmts.size() == 1) {
+    TStmt& only = *block.stmts[0];
+    if (only.kind == TStmtKind::Compound && !only.labelRunsRest && !only.readerError && Step(only.range)) {
+      ExecBlock(SubBlock(only.block1, only.sub1));
+      LeaveNesting();
+      return;
+    }
+  }
+  ++blockDepth_;
+  const size_t n = block.stmts.size();
+  size_t i = 0;
+  TStmt* restOf = nullptr;
+  TRange last = block.range;
+  while (errorCode_ == 0) {
+    if (restOf) {
+      // The target of a GOTO: the part after its label.
+      TStmt& t = *restOf;
+      restOf = nullptr;
+      last = t.range;
+      if (t.range.Size() > 2) {
+        if (!t.afterLabel) t.afterLabel = ParseStatement({t.range.b + 2, t.range.e});
+        ExecStmt(*t.afterLabel);
+      }
+    } else {
+      if (i >= n) break;
+      TStmt& s = *block.stmts[i++];
+      last = s.range;
+      ExecStmt(s);
+    }
+    if (pendingJump_ == TPendingJump::None) continue;
+    if (errorCode_) break;
+    if (blockDepth_ == 0 && (pendingJump_ == TPendingJump::Break || pendingJump_ == TPendingJump::Continue)) {
+      Report(TErr::JumpOutsideLoop, last, {JumpKeyword(pendingJump_)});
+      break;
+    }
+    if (pendingJump_ != TPendingJump::Goto) break;
+    // A GOTO looks for its label in this block, from the first statement,
+    // and else leaves the block to look in the enclosing one: a label can
+    // be reached from inside nested blocks, never from outside.
+    bool found = false;
+    for (size_t j = 0; j < n; ++j) {
+      TStmt& t = *block.stmts[j];
+      if (t.readerError) {
+        Report(t.err, t.range);
+        break;
+      }
+      if (t.hasLabel && t.label == gotoLabel_) {
+        pendingJump_ = TPendingJump::None;
+        restOf = &t;
+        i = j + 1;
+        found = true;
+        break;
+      }
+    }
+    if (!found) break;
+  }
+  --blockDepth_;
+  if (blockDepth_ < 0 && pendingJump_ == TPendingJump::Goto && errorCode_ == 0)
+    Report(TErr::LabelNotFound, block.range, {gotoLabel_});
+  LeaveNesting();
+}
+
+void TPasCalc::ExecStmt(TStmt& s) {
+  if (!Step(s.range)) return;
+  if (s.labelRunsRest) {
+    if (s.range.Size() <= 2) return;
+    if (!s.afterLabel) s.afterLabel = ParseStatement({s.range.b + 2, s.range.e});
+    ExecStmt(*s.afterLabel);
+    return;
+  }
+  switch (s.kind) {
+    case TStmtKind::Error: Report(s.err, s.range); return;
+    case TStmtKind::AssignOrCall: ExecAssign(s); return;
+    case TStmtKind::Compound: ExecBlock(SubBlock(s.block1, s.sub1)); return;
+    case TStmtKind::If: ExecIf(s); return;
+    case TStmtKind::For: ExecFor(s); return;
+    case TStmtKind::While: ExecWhile(s); return;
+    case TStmtKind::Repeat: ExecRepeat(s); return;
+    case TStmtKind::Case: ExecCase(s); return;
+    case TStmtKind::Jump:
+      // Taken by the innermost loop (BREAK, CONTINUE), the procedure call
+      // (EXIT) or the end of the run.
+      pendingJump_ = s.jump == tkBreak      ? TPendingJump::Break
+                     : s.jump == tkContinue ? TPendingJump::Continue
+                                            : TPendingJump::Exit;
+      return;
+    case TStmtKind::Goto:
+      pendingJump_ = TPendingJump::Goto;
+      gotoLabel_ = s.label;
+      return;
   }
 }
 

@@ -1,26 +1,32 @@
-// The statement reader and the parsing of statements into TStmt forms.
+// The parsing of statements into TStmt forms, shared by the files that
+// parse and run them: statements.cpp (blocks, compound statements, labels,
+// jumps), assignment.cpp, conditionals.cpp (IF, CASE) and loops.cpp (FOR,
+// WHILE, REPEAT). The running side is TPasCalc's (pascalc.h).
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "script/compiled.h"
+#include "script/script_errors.h"
 
 namespace kw {
 
-struct TStatementRead {
-  TRange stmt;          // the statement's tokens, empty at the end
-  const TToken* next;   // past the stop token
-  int error;            // 10, 11, 16, 17 when the depths are off at the end
-  bool stoppedAtElse;
-};
+// One statement, of the range the statement reader gave.
+std::unique_ptr<TStmt> ParseStatement(TRange r);
+// The statements of a block's range, read the first time the block runs.
+void ParseBlock(TBlock& block);
+// The block of a statement part, made the first time it runs.
+TBlock& SubBlock(std::unique_ptr<TBlock>& holder, TRange range);
+void SetError(TStmt& s, TErr id, std::string detail = {});
 
-// The next statement from `p`: tokens up to the next ";" (or ELSE) at
-// block depth (BEGIN, CASE / END) and loop depth (REPEAT / UNTIL) zero.
-// Leading ";" are skipped.
-TStatementRead ReadStatement(const TToken* p, const TToken* end, bool stopAtElse);
-const char* ReaderErrorText(int code);
-
-std::unique_ptr<TStmt> CompileStatement(TRange r);
-void CompileBlock(TBlock& block);
+// The statement families; each sets `s.kind` (or an error) from `s.range`,
+// whose first token is the family's keyword (or the name).
+void ParseAssignOrCall(TStmt& s);
+void ParseIf(TStmt& s);
+void ParseCase(TStmt& s);
+void ParseFor(TStmt& s);
+void ParseWhile(TStmt& s);
+void ParseRepeat(TStmt& s);
 
 }  // namespace kw

@@ -1,9 +1,9 @@
 // Variables and execution: Inc, Dec, GetVar, SetVar, Exec and Decode.
 #include "platform/base/codepage.h"
+#include "script/operators.h"
 #include "script/pascalc.h"
 #include "script/script_context.h"
 #include "scriptlib/general_library.h"
-#include "scriptlib/value_operators.h"
 
 namespace kw {
 
@@ -23,21 +23,22 @@ class TStrictPaths {
 };
 
 // Exec inside Exec is allowed, but a text that runs itself (S := 'Exec(S)')
-// must stop with an error, not exhaust the stack.
+// must stop with an error, not exhaust the stack. Counted across the
+// interpreters that share a run state, as event runs nest them.
 constexpr int kMaxExecNesting = 64;
-int gExecNesting = 0;
 
-bool Step(TBuiltinCall& c, bool up) {
+// X := X + BY (or -), computed as the expression would.
+bool Step(TBuiltinCall& c, uint8_t op) {
+  TValue x = c.Arg(0);
   TValue by = c.Count() == 2 ? c.Arg(1) : TValue::Integer(1);
   TValue out;
-  bool ok = up ? AddValues(c.Arg(0), by, out) : SubtractValues(c.Arg(0), by, out);
-  if (!ok) FailCall(std::string("Invalid operand types for \"") + (up ? "+" : "-") + "\"");
+  if (ApplyBinary(op, x, by, out) != TOpStatus::Done) FailCall(ErrText(TErr::InvalidOperands, {TokenTableText(op)}));
   c.ArgRef(0) = std::move(out);
   return true;
 }
 
-bool Inc(TBuiltinCall& c) { return Step(c, true); }
-bool Dec(TBuiltinCall& c) { return Step(c, false); }
+bool Inc(TBuiltinCall& c) { return Step(c, tkPlus); }
+bool Dec(TBuiltinCall& c) { return Step(c, tkMinus); }
 
 bool GetVar(TBuiltinCall& c) {
   std::string name = UpperCase1251(c.String(0));
@@ -53,13 +54,15 @@ bool SetVar(TBuiltinCall& c) {
 }
 
 bool Exec(TBuiltinCall& c) {
-  if (gExecNesting >= kMaxExecNesting) FailCall("Exec nested too deeply");
+  int& nesting = c.Calc().RunState().execNesting;
+  if (nesting >= kMaxExecNesting) FailCall("Exec nested too deeply");
   std::string text = c.String(0);
   TStrictPaths strict;
-  ++gExecNesting;
+  ++nesting;
   struct TLeave {
-    ~TLeave() { --gExecNesting; }
-  } leave;
+    int& n;
+    ~TLeave() { --n; }
+  } leave{nesting};
   // An error in the text stays recorded in the interpreter and stops the
   // calling script too; Exec itself has done its work.
   c.Calc().PrepareAndRun(text);
@@ -71,10 +74,10 @@ bool Decode(TBuiltinCall& c) {
   int n = c.Count();
   int i = 1;
   for (; i + 1 < n; i += 2) {
-    bool equal = false;
+    TValue x = c.Arg(0), candidate = c.Arg(i), equal;
     // A value that cannot be compared with X (a word against a number)
     // simply does not match.
-    if (EqualValues(c.Arg(0), c.Arg(i), equal) && equal) {
+    if (ApplyBinary(tkEq, x, candidate, equal) == TOpStatus::Done && equal.i != 0) {
       c.Return(c.Arg(i + 1));
       return true;
     }

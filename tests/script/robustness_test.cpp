@@ -40,7 +40,7 @@ TEST(ScriptLimits, DeepNestingStopsWithAnError) {
       calc.Prepare(c.script, tokens);
       calc.Run(tokens);
     }
-    EXPECT_EQ(calc.ErrorCode(), kErrNesting) << c.script.substr(0, 60) << " " << calc.ErrorMessage();
+    EXPECT_EQ(calc.ErrorCode(), ErrCode(TErr::ScriptNesting)) << c.script.substr(0, 60) << " " << calc.ErrorMessage();
   }
 }
 
@@ -72,6 +72,39 @@ TEST(InterpreterPool, NestedEventsUseTheNextEntryAndStopAtTheEnd) {
   levels.clear();
   EXPECT_EQ(pool.ScriptDepth(), 1);
   ScriptContext().OnLogLine = nullptr;
+}
+
+// Event runs nest the pool's interpreters on one stack: a chain of them,
+// each well below the limit on its own, stops once their levels together
+// pass it, while the same chain of interpreters that count alone runs.
+TEST(ScriptLimits, NestingCountsAcrossThePoolsInterpreters) {
+  const std::string script = Repeat("BEGIN ", 100) + "X := DEEPER()" + Repeat(" END", 100);
+  auto chainStops = [&](const std::vector<TPasCalc*>& chain) {
+    for (size_t i = 0; i < chain.size(); ++i) {
+      chain[i]->RegisterFunction("DEEPER", [&chain, &script, i](TPasCalc&, TVarList&, TVar& r) {
+        r.Value = TValue::Integer(1);
+        return i + 1 == chain.size() || chain[i + 1]->PrepareAndRun(script);
+      });
+    }
+    chain[0]->PrepareAndRun(script);
+    for (TPasCalc* calc : chain)
+      if (calc->ErrorCode() == ErrCode(TErr::ScriptNesting)) return true;
+    return false;
+  };
+  TInterpreterPool pool;
+  std::vector<TPasCalc*> pooled;
+  for (int i = 0; i < TInterpreterPool::kSize; ++i) pooled.push_back(&pool.Entry(i));
+  EXPECT_TRUE(chainStops(pooled));
+  EXPECT_EQ(pool.Entry(0).ErrorCode(), ErrCode(TErr::InvalidParameters));
+
+  std::vector<std::unique_ptr<TPasCalc>> own;
+  std::vector<TPasCalc*> alone;
+  for (int i = 0; i < TInterpreterPool::kSize; ++i) {
+    own.push_back(std::make_unique<TPasCalc>());
+    alone.push_back(own.back().get());
+  }
+  EXPECT_FALSE(chainStops(alone));
+  EXPECT_EQ(alone[0]->ErrorCode(), 0) << alone[0]->ErrorMessage();
 }
 
 TEST(ScriptCache, PreparingTheSameTextReusesItsTokens) {
