@@ -76,7 +76,7 @@ class ScreenSwitch : public TDrawnSceneTest {
   };
 
   TAudioRig audio;
-  TSoundSystem sound;
+  TSoundSystem sound{audio.System()};
   std::vector<TMoment> progressFrames;
   TMoment atRestart{};
   bool releasedAtRestart = false;
