@@ -98,6 +98,7 @@ int TPlayer::Run() {
   // virtual clock a turn is exactly 1/30 s; while the game is paused a turn
   // still passes 1/30 s, so replayed input can bring the focus back.
   const int64_t framePeriod = 1'000'000'000 / 30;
+  const int64_t startNs = clock_.NowNs();
   windowTimerDue_ = clock_.NowNs() + 1'000'000'000;
   while (!closeRequested_) {
     if (options_.Frames >= 0 && frameNumber_ >= options_.Frames) break;
@@ -115,6 +116,12 @@ int TPlayer::Run() {
     }
     timer_.Idle();
     ++frameNumber_;
+  }
+  if (options_.Uncapped) {
+    // The measuring mode says how fast it went.
+    const double seconds = double(clock_.NowNs() - startNs) / 1e9;
+    std::fprintf(stderr, "kwplay: %lld frames in %.2f s: %.1f frames a second\n", (long long)framesDrawn_, seconds,
+                 seconds > 0 ? double(framesDrawn_) / seconds : 0.0);
   }
   const bool written = WriteRunOutputs();
   FormClose();
