@@ -6,6 +6,7 @@
 // pictures.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,12 @@ enum TKwShapeType : uint8_t { stBox = 0, stCircle = 1 };
 double AnchorShift(uint8_t anchor, double size);
 // The same in whole pixels, halving toward zero.
 int32_t AnchorShiftWhole(uint8_t anchor, int32_t size);
+
+// A sum of positions and sizes narrowed to 32 bits: sizes come from game
+// files and scripts and may be anything, so such sums are made in 64 bits.
+constexpr int32_t ClampToInt32(int64_t value) {
+  return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 // An event script: the text as the game file (or a script) gave it, which is
 // what reading the property returns, and its prepared token string, which is

@@ -51,11 +51,15 @@ int32_t TKwExScreen::GetSizeY() const {
   return screen ? screen->GetSizeY() : 0;
 }
 
-int32_t TKwExScreen::AlignedX() const { return X() - AnchorShiftWhole(PosHor, GetSizeX()); }
-int32_t TKwExScreen::AlignedY() const { return Y() - AnchorShiftWhole(PosVert, GetSizeY()); }
+int32_t TKwExScreen::AlignedX() const { return ClampToInt32(int64_t(X()) - AnchorShiftWhole(PosHor, GetSizeX())); }
+int32_t TKwExScreen::AlignedY() const { return ClampToInt32(int64_t(Y()) - AnchorShiftWhole(PosVert, GetSizeY())); }
 
-int32_t TKwExScreen::GetAbsX() const { return Parent() ? AlignedX() + Parent()->GetAbsX() : AlignedX(); }
-int32_t TKwExScreen::GetAbsY() const { return Parent() ? AlignedY() + Parent()->GetAbsY() : AlignedY(); }
+int32_t TKwExScreen::GetAbsX() const {
+  return Parent() ? ClampToInt32(int64_t(AlignedX()) + Parent()->GetAbsX()) : AlignedX();
+}
+int32_t TKwExScreen::GetAbsY() const {
+  return Parent() ? ClampToInt32(int64_t(AlignedY()) + Parent()->GetAbsY()) : AlignedY();
+}
 
 void TKwExScreen::SetVis(TBool8 value) {
   if (value == Vis) return;
@@ -74,7 +78,8 @@ TKwElement* TKwExScreen::HitTest(int32_t layer, int32_t x, int32_t y, int32_t hi
   // so centred and right- or bottom-aligned screens are hit where they
   // are seen.
   ThroughScreen([&](TKwScreen& screen) {
-    hit = screen.HitTest(layer, x - AlignedX(), y - AlignedY(), hitParam, hitFlag);
+    hit = screen.HitTest(layer, ClampToInt32(int64_t(x) - AlignedX()), ClampToInt32(int64_t(y) - AlignedY()),
+                         hitParam, hitFlag);
   });
   if (!hit && layer == Order() && Modal) return this;
   return hit;

@@ -44,13 +44,13 @@ int32_t TKwImage::GetSizeY() const {
 }
 
 int32_t TKwImage::GetAbsX() const {
-  const int32_t x = X() - AnchorShiftWhole(PosHor, GetSizeX());
-  return Parent() ? x + Parent()->GetAbsX() : x;
+  const int64_t x = int64_t(X()) - AnchorShiftWhole(PosHor, GetSizeX());
+  return ClampToInt32(Parent() ? x + Parent()->GetAbsX() : x);
 }
 
 int32_t TKwImage::GetAbsY() const {
-  const int32_t y = Y() - AnchorShiftWhole(PosVert, GetSizeY());
-  return Parent() ? y + Parent()->GetAbsY() : y;
+  const int64_t y = int64_t(Y()) - AnchorShiftWhole(PosVert, GetSizeY());
+  return ClampToInt32(Parent() ? y + Parent()->GetAbsY() : y);
 }
 
 namespace {

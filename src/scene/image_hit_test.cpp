@@ -29,8 +29,8 @@ TKwElement* TKwImage::HitTest(int32_t layer, int32_t x, int32_t y, int32_t hitPa
   // (the base subtracts X and Y).
   int32_t childX = x, childY = y;
   if (LoadedTexture()) {
-    childX += AnchorShiftWhole(PosHor, GetSizeX());
-    childY += AnchorShiftWhole(PosVert, GetSizeY());
+    childX = ClampToInt32(int64_t(x) + AnchorShiftWhole(PosHor, GetSizeX()));
+    childY = ClampToInt32(int64_t(y) + AnchorShiftWhole(PosVert, GetSizeY()));
   }
   if (TKwElement* hit = TKwElement::HitTest(layer, childX, childY, hitParam, hitFlag)) return hit;
   if (layer != Order() || (Vis ? !MousedVis : !MousedNotVis) || !picture_) return nullptr;
@@ -57,7 +57,7 @@ bool TKwImage::ShapeHit(int32_t x, int32_t y, int32_t margin, uint8_t threshold)
   const int64_t dx = x - cx, dy = y - cy;
   if (dx < -reach || dx > reach || dy < -reach || dy > reach) return false;
 
-  const double d = std::sqrt(double(dx * dx + dy * dy));
+  const double d = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
   const double theta = std::atan2(double(dy), double(dx)) - Angle() * std::numbers::pi / 180;
   const double u = d * std::cos(theta) + double(w / 2), v = d * std::sin(theta) + double(h / 2);
   if (!(u >= 0 && u < double(w) && v >= 0 && v < double(h))) return false;

@@ -165,5 +165,22 @@ TEST_F(ImageHitTest, ChildrenAreHitFromThePicturesCorner) {
   EXPECT_EQ(Screen("S").HitTest(0, 299, 99, 0, 0), nullptr) << "no picture: only the children are hit";
 }
 
+// Sizes and margins at the ends of their ranges answer without wrapping
+// around: the box is measured in 64 bits.
+TEST_F(ImageHitTest, ExtremeScalesAndMarginsDoNotWrapAround) {
+  WritePicture("p.bmp", TBitmap32(2000, 2, 0xFF808080), 24);
+  LoadScene(GameJson(ElementJson("TKwImage", 3, "P", R"("imImage": "p.bmp", "Scale": 2000000, "X": 2000000000)")));
+  TKwImage& image = Image("S.P");
+  image.LoadResources();
+  EXPECT_EQ(image.GetSizeX(), INT32_MAX) << "2000 × 2000000 pixels, held at the largest size";
+  EXPECT_EQ(image.GetAbsX(), 2000000000);
+  ExpectHits(image, INT32_MAX, 0, {{INT32_MAX, 10, true}, {INT32_MIN, 10, false}});
+  ExpectHits(image, INT32_MIN, 0, {{INT32_MAX, 10, false}});
+  SetProp(image, "PosHor", int64_t(phRight));
+  EXPECT_EQ(image.GetAbsX(), 2000000000 - INT32_MAX);
+  SetProp(image, "X", int64_t(INT32_MIN));
+  EXPECT_EQ(image.GetAbsX(), INT32_MIN) << "held at the smallest position";
+}
+
 }  // namespace
 }  // namespace kw::test
