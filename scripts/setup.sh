@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # test and benchmark only: MP3 fixtures, the canvas and interpreter yardsticks
   libmp3lame-dev libpixman-1-dev liblua5.4-dev
+  # the end-to-end test of the real window: an X server and a way to click it
+  xvfb xdotool
 )
 
 missing=()

@@ -99,6 +99,7 @@ void TKwImages::Load(TKwIm& entry, const std::string& requested, const std::stri
     if (grey) MakeGrey(picture);
   }
   entry.OpaqueRect = OpaqueRectOf(picture);
+  entry.HasAlpha = HasAlphaChannel(picture);
 
   // A frame grid finer than the picture leaves frames without pixels; the
   // renderer takes no such texture.

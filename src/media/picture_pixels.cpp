@@ -86,4 +86,10 @@ TKwRect OpaqueRectOf(const TBitmap32& picture) {
   return TKwRect{left, top, right, bottom};
 }
 
+bool HasAlphaChannel(const TBitmap32& picture) {
+  for (uint32_t c : picture.Pixels)
+    if (ColourAlpha(c) != 0xFF) return true;
+  return false;
+}
+
 }  // namespace kw

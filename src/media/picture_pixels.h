@@ -46,4 +46,9 @@ void MakeGrey(TBitmap32& picture);
 // whole picture (0, 0, W-1, H-1) when there is none.
 TKwRect OpaqueRectOf(const TBitmap32& picture);
 
+// True when some pixel is not fully opaque: the picture carries an alpha
+// channel. Decoders give pictures without one (JPEG, BMP of 24 bits or
+// fewer, TGA without alpha) opacity 255 everywhere.
+bool HasAlphaChannel(const TBitmap32& picture);
+
 }  // namespace kw

@@ -47,6 +47,7 @@ struct TKwIm {
   bool Failed = false;          // found nowhere or refused by the renderer: final
   bool Locked = false;          // from the request that created it: never released
   TKwRect OpaqueRect;           // extent of the pixels whose alpha is not 0
+  bool HasAlpha = false;        // some pixel is not fully opaque (the hit test reads alpha)
 
   TKwIm() = default;
   TKwIm(const TKwIm&) = delete;

@@ -37,6 +37,22 @@ int32_t RoundHalfEven(double value) {
   return int32_t(std::nearbyint(value));  // the default rounding mode: ties to even
 }
 
+double AnchorShift(uint8_t anchor, double size) {
+  switch (anchor) {
+    case phCenter: return size / 2;
+    case phRight: return size;
+    default: return 0;
+  }
+}
+
+int32_t AnchorShiftWhole(uint8_t anchor, int32_t size) {
+  switch (anchor) {
+    case phCenter: return size / 2;
+    case phRight: return size;
+    default: return 0;
+  }
+}
+
 void TEventScript::Set(std::string text) {
   Prepared = PrepareEventScript(text);
   Text = std::move(text);
@@ -223,6 +239,13 @@ void TKwElement::SetOrder(int32_t value) {
     if (!changed) break;
     e = p;
   }
+}
+
+void TKwElement::WidenLayerRange(int32_t low, int32_t high) {
+  const int32_t order = order_;
+  SetOrder(low);
+  SetOrder(high);
+  order_ = order;
 }
 
 void TKwElement::RunScript(const char* eventName, const TEventScript& script, TVarList* table) {

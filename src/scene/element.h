@@ -6,6 +6,7 @@
 // pictures.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,20 @@ enum class TKwClass : uint8_t {
 enum TKwPosHor : uint8_t { phLeft = 0, phCenter = 1, phRight = 2 };
 enum TKwPosVert : uint8_t { pvTop = 0, pvCenter = 1, pvBottom = 2 };
 enum TKwShapeType : uint8_t { stBox = 0, stCircle = 1 };
+
+// How far an anchor moves a box of `size` from the element's position to
+// its top-left corner: 0 (phLeft, pvTop), half the size (phCenter,
+// pvCenter) or the size (phRight, pvBottom). Other stored values count as
+// left or top.
+double AnchorShift(uint8_t anchor, double size);
+// The same in whole pixels, halving toward zero.
+int32_t AnchorShiftWhole(uint8_t anchor, int32_t size);
+
+// A sum of positions and sizes narrowed to 32 bits: sizes come from game
+// files and scripts and may be anything, so such sums are made in 64 bits.
+constexpr int32_t ClampToInt32(int64_t value) {
+  return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 // An event script: the text as the game file (or a script) gave it, which is
 // what reading the property returns, and its prepared token string, which is
@@ -183,6 +198,10 @@ class TKwElement : public TScriptElement {
  protected:
   // The root makes itself its own root.
   void MakeRoot() { root_ = this; }
+  // Widens the layer range of this element and its ancestors to take in
+  // `low` to `high`, as writing Order with each would, while Order itself
+  // keeps its value.
+  void WidenLayerRange(int32_t low, int32_t high);
 
  private:
   // LoadFromData for a record nested `depth` levels deep in the reading

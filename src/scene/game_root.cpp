@@ -11,7 +11,6 @@
 #include "platform/canvas/system_text.h"
 #include "scene/class_registry.h"
 #include "scene/game_root_names.h"
-#include "scene/screen_element.h"
 #include "scene/prop_fields.h"
 #include "scene/shell_state.h"
 
@@ -133,24 +132,6 @@ void TKwDB::InitPr() {
   Init();
 }
 
-void TKwDB::RunLoadImProcess() {
-  RunScript("LIProcess", exLoadImProcess);
-  // One frame at once, drawn and presented as the frame loop does it.
-  if (Device) {
-    Device->Render(0x00000000, true);
-    Device->Present();
-  }
-}
-
-void TKwDB::PreloadScreens() {
-  for (const auto& child : Children()) {
-    if (!IsClass(child.get(), TKwClass::Screen)) continue;
-    auto& screen = static_cast<TKwScreen&>(*child);
-    screen.Needed = screen.AllwaysLoad != 0;
-    if (screen.Needed) screen.LoadResources();
-  }
-}
-
 namespace {
 
 TKwDB& Db(TKwElement& e) { return static_cast<TKwDB&>(e); }
@@ -215,6 +196,16 @@ static_assert(std::size(kDBProps) == 37);
 }  // namespace
 
 TPropTable DBProperties() { return kDBProps; }
+
+TKwDB* GameRootOf(const TKwElement& element) {
+  TKwElement* root = element.Root();
+  return IsClass(root, TKwClass::DB) ? static_cast<TKwDB*>(root) : nullptr;
+}
+
+TDevice* DeviceOf(const TKwElement& element) {
+  const TKwDB* root = GameRootOf(element);
+  return root ? root->Device : nullptr;
+}
 
 const TTexture* TKwDB::GlyphPicture() const { return glyphEntry_ ? KwImages().TextureOf(*glyphEntry_) : nullptr; }
 

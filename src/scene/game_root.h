@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,12 +71,39 @@ class TKwDB : public TKwElement {
   void InitPr() override;
 
   void RunExit() { RunScript("Exit", exExit); }
+
+  // --- Screen switching (game_root_screen_switch.cpp).
   // Runs exLoadImProcess (event "LIProcess"), then draws and presents one
   // frame at once, so a progress display updates while pictures load.
   void RunLoadImProcess();
+  // After the display mode changed (the device was remade): every loaded
+  // picture is decoded and uploaded anew with its old LastUse, the tree
+  // acquires its pictures and fonts again at its next draw, the bitmap
+  // fonts are read again from the fonts archive, "particles.bmp" is
+  // requested locked again, and LoadNow is set.
+  void ReacquireTextures();
   // For every direct child that is exactly a screen: Needed := AllwaysLoad,
   // and when set its pictures are acquired.
   void PreloadScreens();
+  // The first step of a screen switch with a loading phase (what SetScreen
+  // does): the star pool is emptied, typing ends, the loading counters
+  // start again, Loading is set, the scene's pictures are counted anew
+  // (use counts reset, Loaded cleared, PreloadScreens); then, with loading
+  // deferred, `screen` becomes NextScreen and it and `further` are marked
+  // Needed and registered (LoadResources), the loading screen gets InitPr,
+  // and the frame timer restarts.
+  void BeginScreenSwitch(TKwElement& screen, std::span<TKwElement* const> further = {});
+  // The second step (what LoadIm does), in this order: the frame is drawn
+  // again (the loading view); nothing more unless Loading is set; the
+  // pointer leaves CursorAt; use counts reset and Loaded cleared; the
+  // particle and glyph pictures requested again; IMFORLOADCOUNT + 1 and
+  // IMFORLOADPOS 0; with no current screen every Needed screen acquires
+  // its pictures (loading them now, with progress frames); NextScreen
+  // becomes current; music fades out; exSetScreen runs; the new screen's
+  // Show; pictures the new scene did not request are released; the frame
+  // timer restarts. Loading stays set: the script (EndLoadIm) or the tick
+  // handler ends it.
+  void FinishScreenSwitch();
 
   // --- Typing (game_root_typing.cpp).
   // KeyDowned := key, then exKeyDown runs under "key_Down".
@@ -212,6 +240,8 @@ class TKwDB : public TKwElement {
   // the pack, the budget and the loading progress (and back at the end).
   void ConnectPictures();
   void DisconnectPictures();
+  // Fills the device's font list from the fonts archive FileFonts.
+  void ReloadFonts();
   // LoadGame's last step: the Unicode glyph font, when the game has one.
   void LoadUnicodeFont();
   // Reads the settings from section "Def" and applies them (game_root_settings.cpp).
@@ -220,6 +250,9 @@ class TKwDB : public TKwElement {
   void DetectCheats();
   // Edits the text element that takes typing.
   void EditEntryText(uint32_t code);
+  // One frame as the frame loop draws it, presented when `present` is set:
+  // through the shell's hook, or on the root's own device without one.
+  void DrawFrame(bool present);
   // The texture stars are drawn from (the particle picture); none while it
   // is not loaded.
   const TTexture* ParticlePicture() const;
@@ -235,5 +268,11 @@ class TKwDB : public TKwElement {
   std::string cheatBuffer_;
   std::vector<TStar> stars_ = std::vector<TStar>(kStarCount);  // on the heap: 5001 slots
 };
+
+// The game root of an element's tree; none when the tree's root is not a
+// TKwDB (elements made on their own in tools and tests).
+TKwDB* GameRootOf(const TKwElement& element);
+// The rendering device the element's game draws with; none without one.
+TDevice* DeviceOf(const TKwElement& element);
 
 }  // namespace kw

@@ -11,12 +11,17 @@ void TKwDB::SetFileFonts(std::string value) {
   if (value == FileFonts) return;
   FileFonts = std::move(value);
   if (!Device) return;
+  ReloadFonts();
+  // Elements that hold a font of the old list acquire theirs anew.
+  if (!loadingFile_) ClearLoaded();
+}
+
+void TKwDB::ReloadFonts() {
+  if (!Device) return;
   TFontList& fonts = Device->Fonts();
   fonts.Clear();
   for (TBitmapFont& font : ReadFontsArchive(FileFonts)) fonts.Add(std::move(font));
   KwLog("fonts archive \"%s\": %d fonts", FileFonts.c_str(), fonts.Count());
-  // Elements that hold a font of the old list acquire theirs anew.
-  if (!loadingFile_) ClearLoaded();
 }
 
 }  // namespace kw

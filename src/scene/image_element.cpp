@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "media/picture_table.h"
 #include "scene/class_registry.h"
 #include "scene/colour_word.h"
 #include "scene/prop_fields.h"
@@ -21,6 +22,37 @@ TKwImage::TKwImage(TKwElement* parent) : TKwElement(parent) {}
 void TKwImage::SetScale(double value) { scaleMilli_ = ToThousandths(value); }
 void TKwImage::SetAngle(double value) { angleMilli_ = ToThousandths(value); }
 
+void TKwImage::SetImImage(std::string_view name) {
+  picture_ = name.empty() ? nullptr : &KwImages().RequestImage(name, false);
+}
+
+std::string TKwImage::ImImage() const { return picture_ ? picture_->Name : std::string(); }
+
+const TTexture* TKwImage::LoadedTexture() const {
+  const TTexture* texture = picture_ ? picture_->Texture : nullptr;
+  return texture && !texture->Empty() ? texture : nullptr;
+}
+
+int32_t TKwImage::GetSizeX() const {
+  const TTexture* texture = LoadedTexture();
+  return texture ? RoundHalfEven(double(texture->PatternWidth() * Scale() * ScaleX)) : 0;
+}
+
+int32_t TKwImage::GetSizeY() const {
+  const TTexture* texture = LoadedTexture();
+  return texture ? RoundHalfEven(double(texture->PatternHeight() * Scale() * ScaleY)) : 0;
+}
+
+int32_t TKwImage::GetAbsX() const {
+  const int64_t x = int64_t(X()) - AnchorShiftWhole(PosHor, GetSizeX());
+  return ClampToInt32(Parent() ? x + Parent()->GetAbsX() : x);
+}
+
+int32_t TKwImage::GetAbsY() const {
+  const int64_t y = int64_t(Y()) - AnchorShiftWhole(PosVert, GetSizeY());
+  return ClampToInt32(Parent() ? y + Parent()->GetAbsY() : y);
+}
+
 namespace {
 
 TKwImage& Img(TKwElement& e) { return static_cast<TKwImage&>(e); }
@@ -28,7 +60,8 @@ const TKwImage& Img(const TKwElement& e) { return static_cast<const TKwImage&>(e
 
 const TPropInfo kImageProps[] = {
     KW_BASE_PROPS,
-    KW_FIELD(TKwImage, "imImage", String, imImage),
+    {"imImage", TPropType::String, [](const TKwElement& e) -> TPropValue { return Img(e).ImImage(); },
+     [](TKwElement& e, const TPropValue& v) { Img(e).SetImImage(PropString(v)); }},
     KW_FIELD(TKwImage, "hxDrawFx", UInt, hxDrawFx),
     KW_FIELD(TKwImage, "PosHor", Enum, PosHor),
     KW_FIELD(TKwImage, "PosVert", Enum, PosVert),

@@ -1,11 +1,25 @@
+// The screen: its background, its modal hit test and the property tables
+// of both screen kinds.
 #include "scene/screen_element.h"
 
+#include "media/picture_table.h"
+#include "platform/canvas/render_device.h"
 #include "scene/class_registry.h"
+#include "scene/game_root.h"
 #include "scene/prop_fields.h"
 
 namespace kw {
 
 TKwScreen::TKwScreen(TKwElement* parent) : TKwElement(parent) { MousedNotVis = 1; }
+
+void TKwScreen::SetImBack(std::string_view name) {
+  background_ = name.empty() ? nullptr : &KwImages().RequestImage(name, false);
+  if (!background_ || !background_->Texture) return;
+  SizeX = background_->Texture->PatternWidth();
+  SizeY = background_->Texture->PatternHeight();
+}
+
+std::string TKwScreen::ImBack() const { return background_ ? background_->Name : std::string(); }
 
 TKwElement* TKwScreen::HitTest(int32_t layer, int32_t x, int32_t y, int32_t, uint8_t hitFlag) {
   TKwElement* hit = TKwElement::HitTest(layer, x, y, Agro, hitFlag);
@@ -13,13 +27,28 @@ TKwElement* TKwScreen::HitTest(int32_t layer, int32_t x, int32_t y, int32_t, uin
   return hit;
 }
 
-TKwExScreen::TKwExScreen(TKwElement* parent) : TKwElement(parent) {}
+void TKwScreen::Render(int32_t layer, uint32_t tint, double offsetX, double offsetY, bool flag) {
+  if (!Loaded) LoadResources();
+  if (layer == Order()) {
+    if (background_) {
+      const TTexture* texture = KwImages().TextureOf(*background_);
+      TDevice* device = DeviceOf(*this);
+      if (texture && device) device->Canvas().Draw(texture, 0, offsetX, offsetY, tint, hxDrawFx);
+    }
+    RunScript("Render", Script(esRender));
+  }
+  TKwElement::Render(layer, tint, offsetX, offsetY, flag);
+}
 
 namespace {
 
+TKwScreen& Scr(TKwElement& e) { return static_cast<TKwScreen&>(e); }
+const TKwScreen& Scr(const TKwElement& e) { return static_cast<const TKwScreen&>(e); }
+
 const TPropInfo kScreenProps[] = {
     KW_BASE_PROPS,
-    KW_FIELD(TKwScreen, "ImBack", String, ImBack),
+    {"ImBack", TPropType::String, [](const TKwElement& e) -> TPropValue { return Scr(e).ImBack(); },
+     [](TKwElement& e, const TPropValue& v) { Scr(e).SetImBack(PropString(v)); }},
     KW_FIELD(TKwScreen, "SizeX", Int, SizeX),
     KW_FIELD(TKwScreen, "SizeY", Int, SizeY),
     KW_FIELD(TKwScreen, "hxDrawFx", UInt, hxDrawFx),
@@ -44,7 +73,8 @@ const TPropInfo kExScreenProps[] = {
     KW_BASE_PROPS,
     KW_FIELD(TKwExScreen, "PosHor", Enum, PosHor),
     KW_FIELD(TKwExScreen, "PosVert", Enum, PosVert),
-    KW_FIELD(TKwExScreen, "obScreen", Int, obScreen),
+    {"obScreen", TPropType::Int, props::GetField<TKwExScreen, &TKwExScreen::obScreen>,
+     [](TKwElement& e, const TPropValue& v) { static_cast<TKwExScreen&>(e).SetObScreen(int32_t(PropInt(v))); }},
     KW_BASE_SCRIPT("exVarRS", esVarRS),
     KW_BASE_SCRIPT("exInit", esInit),
     KW_BASE_SCRIPT("exAfterLoad", esAfterLoad),

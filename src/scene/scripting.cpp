@@ -1,5 +1,7 @@
 #include "scene/scripting.h"
 
+#include "scene/engine_library.h"
+
 #include "script/interpreter_pool.h"
 #include "scriptlib/general_library.h"
 #include "scriptlib/script_clock.h"
@@ -8,7 +10,7 @@ namespace kw {
 
 void StartScripting(uint64_t seed, const TClock* clock) {
   DestroyInterpreterPool();  // a fresh pool: no tables left from an earlier run
-  RegisterAllFunctions(InterpreterPool());
+  RegisterLibrary(EngineLibrary(), InterpreterPool());
   SeedRandom(seed);
   SetScriptClock(clock);
 }

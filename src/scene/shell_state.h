@@ -57,6 +57,18 @@ struct TShellState {
   // them when it applies the player's settings.
   std::function<void(bool fullScreen)> ApplyDisplayMode;
   std::function<void(bool shown)> ShowSystemCursor;
+
+  // Set by the shell (none in tools and tests): draws one frame as the
+  // frame loop draws it — cleared to black, then the render handler, which
+  // shows the loading view while a screen switch loads — and presents it
+  // when `present` is set. The root calls it while pictures load and at the
+  // start of FinishScreenSwitch; unset, the root renders (and presents) the
+  // device it draws with itself.
+  std::function<void(bool present)> DrawFrame;
+  // Set by the shell: the frame timer restarts its timing, so the time a
+  // long operation took (loading, a screen switch) does not count as
+  // elapsed game time.
+  std::function<void()> RestartFrameTimer;
 };
 
 // The one instance.

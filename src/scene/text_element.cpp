@@ -16,15 +16,8 @@ namespace kw {
 
 TKwText::TKwText(TKwElement* parent) : TKwElement(parent) {}
 
-TKwDB* TKwText::GameRoot() const {
-  TKwElement* root = Root();
-  return IsClass(root, TKwClass::DB) ? static_cast<TKwDB*>(root) : nullptr;
-}
-
-TDevice* TKwText::Device() const {
-  const TKwDB* root = GameRoot();
-  return root ? root->Device : nullptr;
-}
+TKwDB* TKwText::GameRoot() const { return GameRootOf(*this); }
+TDevice* TKwText::Device() const { return DeviceOf(*this); }
 
 bool TKwText::UnicodeMode() const {
   const TKwDB* root = GameRoot();

@@ -73,7 +73,9 @@ bool Unhex(std::string_view text, std::string& out) {
   return true;
 }
 
-ojson ValueToJson(TPropType type, const TPropValue& value) {
+}  // namespace
+
+ojson PropertyValueToJson(TPropType type, const TPropValue& value) {
   if (type == TPropType::String) return JsonTextFromCp1251(PropString(value));
   if (IsRealType(type)) {
     const double d = PropReal(value);
@@ -86,6 +88,8 @@ ojson ValueToJson(TPropType type, const TPropValue& value) {
   if (type == TPropType::Bool && (i == 0 || i == 1)) return i == 1;
   return i;
 }
+
+namespace {
 
 // Where an element stands, for error messages: class "Id" at a tree path.
 std::string Describe(const json& element, const std::string& path) {
@@ -299,7 +303,7 @@ ojson GameRecordToJson(const TGameRecord& record) {
   ojson props = ojson::object();
   for (size_t k = 0; k < record.Values.size(); ++k) {
     const TPropInfo& prop = record.Class->Properties[k];
-    props[prop.Name] = ValueToJson(prop.Type, record.Values[k]);
+    props[prop.Name] = PropertyValueToJson(prop.Type, record.Values[k]);
   }
   element["properties"] = std::move(props);
   ojson children = ojson::array();

@@ -33,6 +33,8 @@ std::string JsonTextFromCp1251(std::string_view bytes);
 bool Cp1251FromJsonText(std::string_view utf8, std::string& out);
 
 nlohmann::ordered_json GameRecordToJson(const TGameRecord& record);
+// One property value as the element objects above write it.
+nlohmann::ordered_json PropertyValueToJson(TPropType type, const TPropValue& value);
 
 // Builds a record from an element object. On failure answers false with a
 // message naming the element (class, Id, path in the tree) and the name or

@@ -84,6 +84,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, TOptions& options, s
     } else if (arg == "--audio-out") {
       if (!needValue("a WAV file name")) return false;
       options.AudioOut = value;
+    } else if (arg == "--input") {
+      if (!needValue("an input file name")) return false;
+      options.Input = value;
+    } else if (arg == "--record") {
+      if (!needValue("a file name to record the input to")) return false;
+      options.Record = value;
+    } else if (arg == "--dump-state") {
+      if (!needValue("a JSON file name")) return false;
+      options.DumpState = value;
+    } else if (arg == "--uncapped") {
+      if (!noValue()) return false;
+      options.Uncapped = true;
     } else if (arg == "--screenshot") {
       if (!needValue("a PNG file name")) return false;
       options.Screenshot = value;
@@ -98,6 +110,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, TOptions& options, s
       error = "more than one game given: \"" + options.Game + "\" and \"" + arg + "\"";
       return false;
     }
+  }
+  if (options.Uncapped && !options.Headless) {
+    error = "--uncapped works only with --headless";
+    return false;
   }
   return true;
 }
@@ -114,12 +130,22 @@ std::string HelpText() {
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame to FILE (PNG)\n"
          "  --audio-out FILE   record all the sound the game makes to FILE (WAV)\n"
+         "  --input FILE       replay the mouse, key, character and focus events of FILE\n"
+         "                     (lines \"FRAME move|down|up X Y\", \"FRAME key CODE [alt+shift+ctrl]\",\n"
+         "                     \"FRAME char CODE\", \"FRAME focus 0|1\"; see docs/running.md)\n"
+         "  --record FILE      write the events of this run to FILE in the same form\n"
+         "  --dump-state FILE  write the element tree, its script variables and the\n"
+         "                     shell state to FILE (JSON) at the end of the run\n"
+         "  --uncapped         with --headless: draw frames as fast as possible\n"
          "  --seed N           seed the random numbers so that a run repeats\n"
          "  --tell             print the game file, pack, user folder, settings file\n"
          "                     and error log in use, then exit\n"
          "  --verbose          log what the player does to stderr\n"
          "  --version          print the version and exit\n"
-         "  --help             print this text and exit\n";
+         "  --help             print this text and exit\n"
+         "\n"
+         "Keys the player handles itself: Alt+Enter and F11 switch between window and\n"
+         "full screen; closing the window ends the game.\n";
 }
 
 }  // namespace kw

@@ -15,6 +15,10 @@ struct TOptions {
   int64_t Frames = -1;       // stop after this many frames; -1: run until closed
   std::string Screenshot;    // write the last frame to this PNG file
   std::string AudioOut;      // record everything mixed to this WAV file
+  std::string Input;         // replay the input events of this file
+  std::string Record;        // write the input events of the run to this file
+  std::string DumpState;     // write the live tree and shell state (JSON) at the end
+  bool Uncapped = false;     // headless: no frame cap, as fast as it goes
   std::optional<uint64_t> Seed;
   bool Version = false;
   bool Help = false;

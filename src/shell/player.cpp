@@ -22,6 +22,7 @@
 #include "scene/game_root.h"
 #include "scene/scripting.h"
 #include "scene/shell_state.h"
+#include "shell/state_dump.h"
 
 namespace kw {
 
@@ -50,8 +51,11 @@ TPlayer::TPlayer(TWindowBackend& window, TClock& clock, TOptions options, fs::pa
   // 30 frames a second, disabled until the game is loaded.
   timer_.Speed = 30.0;
   timer_.MaxFPS = 30;
-  timer_.OnTimer = [this] { OnFrame(); };
-  timer_.OnProcess = [this] { OnTick(); };
+  timer_.OnTimer = [this] { TimerTimer(); };
+  timer_.OnProcess = [this] { TimerProcess(); };
+  device_.OnRender = [this] { DeviceRender(); };
+  // Headless runs measuring speed draw as fast as they can.
+  if (options_.Uncapped) timer_.MaxFPS = 1'000'000;
 }
 
 TPlayer::~TPlayer() { FormClose(); }
@@ -70,21 +74,62 @@ int TPlayer::Run() {
   StartScripting(Shell().RandomSeed, &clock_);
   KwImages().LoadNow = true;
 
+  if (!options_.Input.empty()) {
+    std::string error;
+    if (!ReadInputScript(options_.Input, input_, error)) {
+      std::fprintf(stderr, "kwplay: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!options_.Record.empty()) {
+    record_ = std::fopen(options_.Record.c_str(), "wb");
+    if (!record_) {
+      std::fprintf(stderr, "kwplay: cannot write the input record %s\n", options_.Record.c_str());
+      return 1;
+    }
+    std::fprintf(record_, "# kwplay input record: FRAME EVENT ...\n");
+  }
   if (!FormCreate()) {
     FormClose();
     return 1;
   }
+  // Each turn of the loop is a frame: its window events and replayed input
+  // first, then the frame handler (draw, due ticks, present). On the
+  // virtual clock a turn is exactly 1/30 s; while the game is paused a turn
+  // still passes 1/30 s, so replayed input can bring the focus back.
+  const int64_t framePeriod = 1'000'000'000 / 30;
+  const int64_t startNs = clock_.NowNs();
+  windowTimerDue_ = clock_.NowNs() + 1'000'000'000;
   while (!closeRequested_) {
-    if (options_.Frames >= 0 && framesDrawn_ >= options_.Frames) break;
+    if (options_.Frames >= 0 && frameNumber_ >= options_.Frames) break;
     HandleEvents();
     if (closeRequested_) break;
+    if (clock_.NowNs() >= windowTimerDue_) {
+      windowTimerDue_ = clock_.NowNs() + 1'000'000'000;
+      Timer1Timer();
+    }
+    UpdateTextInput();
     if (!timer_.Enabled()) {
-      clock_.SleepUntilNs(clock_.NowNs() + 10'000'000);
+      clock_.SleepUntilNs(clock_.NowNs() + (clock_.IsVirtual() ? framePeriod : 10'000'000));
+      if (clock_.IsVirtual()) ++frameNumber_;
       continue;
     }
     timer_.Idle();
+    ++frameNumber_;
   }
-  int code = 0;
+  if (options_.Uncapped) {
+    // The measuring mode says how fast it went.
+    const double seconds = double(clock_.NowNs() - startNs) / 1e9;
+    std::fprintf(stderr, "kwplay: %lld frames in %.2f s: %.1f frames a second\n", (long long)framesDrawn_, seconds,
+                 seconds > 0 ? double(framesDrawn_) / seconds : 0.0);
+  }
+  const bool written = WriteRunOutputs();
+  FormClose();
+  return written ? 0 : 1;
+}
+
+bool TPlayer::WriteRunOutputs() {
+  bool ok = true;
   if (!options_.Screenshot.empty()) {
     // The frame as shown: opaque, whatever the canvas left in alpha.
     TBitmap32 shot = device_.Frame();
@@ -93,11 +138,16 @@ int TPlayer::Run() {
       KwLog("screenshot written to %s", options_.Screenshot.c_str());
     } else {
       std::fprintf(stderr, "kwplay: cannot write the screenshot %s\n", options_.Screenshot.c_str());
-      code = 1;
+      ok = false;
     }
   }
-  FormClose();
-  return code;
+  if (!options_.DumpState.empty()) {
+    if (!WriteStateDump(fs::path(options_.DumpState), frameNumber_, root_.get())) {
+      std::fprintf(stderr, "kwplay: cannot write the state dump %s\n", options_.DumpState.c_str());
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 bool TPlayer::FormCreate() {
@@ -124,7 +174,6 @@ bool TPlayer::FormCreate() {
     return false;
   }
   DeviceInitialize();
-  window_.CentreMouse();
   return true;
 }
 
@@ -161,6 +210,13 @@ void TPlayer::DeviceInitialize() {
     device_.Windowed = !fullScreen;
   };
   Shell().ShowSystemCursor = [this](bool shown) { window_.ShowCursor(shown); };
+  // A screen switch draws and presents frames of the loading view while its
+  // pictures load, and restarts the frame timer after it.
+  Shell().DrawFrame = [this](bool present) {
+    device_.Render(0x00000000, true);
+    if (present) device_.Present();
+  };
+  Shell().RestartFrameTimer = [this] { timer_.Reset(); };
   FindGame();
   CreateAndLoadRoot();
 
@@ -200,7 +256,13 @@ void TPlayer::FormClose() {
   audio_.reset();
   Shell().ApplyDisplayMode = nullptr;
   Shell().ShowSystemCursor = nullptr;
+  Shell().DrawFrame = nullptr;
+  Shell().RestartFrameTimer = nullptr;
   window_.Close();
+  if (record_) {
+    std::fclose(record_);
+    record_ = nullptr;
+  }
 }
 
 bool TPlayer::LoadWithoutWindow() {
@@ -212,28 +274,89 @@ bool TPlayer::LoadWithoutWindow() {
   return location_.Source != TGameLocation::TSource::NotFound;
 }
 
-void TPlayer::OnFrame() {
-  // The device draws a frame (cleared to black, then the render handler),
-  // the due ticks run, and the frame is presented: a frame shows the state
-  // as it was before that frame's ticks.
-  device_.Render(0x00000000, true);
-  timer_.Process();
-  device_.Present();
-  if (audio_) audio_->Update();
-  ++framesDrawn_;
-}
-
-void TPlayer::OnTick() {
-  ++KwImages().ProcessTick;
-  if (sound_) sound_->MusicFadeTick();
-  if (Shell().ExitRequest) closeRequested_ = true;
-}
-
 void TPlayer::HandleEvents() {
   TWindowEvent event;
-  while (window_.PollEvent(event)) {
-    if (event.Kind == TWindowEvent::TKind::Close) closeRequested_ = true;
+  while (window_.PollEvent(event)) HandleEvent(event);
+  // Replayed input of this frame, in file order.
+  while (nextInput_ < input_.size() && input_[nextInput_].Frame <= frameNumber_) DeliverInput(input_[nextInput_++]);
+}
+
+void TPlayer::HandleEvent(const TWindowEvent& event) {
+  using K = TWindowEvent::TKind;
+  TInputEvent input;
+  input.Frame = frameNumber_;
+  input.X = event.X;
+  input.Y = event.Y;
+  switch (event.Kind) {
+    case K::Close: closeRequested_ = true; return;
+    case K::Exposed: FormPaint(); return;
+    case K::MouseMove: input.Kind = TInputEvent::TKind::Move; break;
+    case K::MouseDown: input.Kind = TInputEvent::TKind::Down; break;
+    case K::MouseUp: input.Kind = TInputEvent::TKind::Up; break;
+    case K::Char:
+      input.Kind = TInputEvent::TKind::Char;
+      input.Code = int32_t(event.Code & 0xFFFF);
+      break;
+    case K::Activated:
+    case K::Deactivated:
+      input.Kind = TInputEvent::TKind::Focus;
+      input.Code = event.Kind == K::Activated;
+      break;
+    case K::KeyDown:
+      // Keys without a virtual-key code reach nobody; a held key's repeats
+      // reach the root as the system's repeats did, but are not recorded
+      // apart from their first press.
+      if (event.Key == 0) return;
+      if (event.Repeat) {
+        FormKeyDown(event.Key, event.Modifiers, true);
+        return;
+      }
+      input.Kind = TInputEvent::TKind::Key;
+      input.Code = event.Key;
+      input.Modifiers = event.Modifiers;
+      break;
+    case K::None: return;
   }
+  DeliverInput(input);
+}
+
+void TPlayer::DeliverInput(const TInputEvent& e) {
+  Record(e);
+  using K = TInputEvent::TKind;
+  switch (e.Kind) {
+    case K::Move: FormMouseMove(e.X, e.Y); break;
+    case K::Down: FormMouseDown(e.X, e.Y); break;
+    case K::Up: FormMouseUp(e.X, e.Y); break;
+    case K::Key: FormKeyDown(e.Code, e.Modifiers); break;
+    case K::Char: WMChar(uint32_t(e.Code)); break;
+    case K::Focus:
+      if (auto* headless = dynamic_cast<THeadlessWindow*>(&window_)) headless->SetActive(e.Code != 0);
+      WMActivate(e.Code != 0);
+      break;
+  }
+}
+
+void TPlayer::Record(TInputEvent event) {
+  if (!record_) return;
+  event.Frame = frameNumber_;
+  const std::string line = FormatInputEvent(event) + "\n";
+  std::fwrite(line.data(), 1, line.size(), record_);
+}
+
+void TPlayer::UpdateTextInput() { window_.SetTextInput(Shell().EntryText != nullptr); }
+
+void TPlayer::PauseAudio() {
+  if (audio_ && !audioPaused_) audio_->Pause();
+  audioPaused_ = true;
+}
+
+void TPlayer::ResumeAudio() {
+  if (audio_ && audioPaused_) audio_->Resume();
+  audioPaused_ = false;
+}
+
+void TPlayer::UpdateAudio() {
+  if (audio_) audio_->Update();
 }
 
 TPlayerPaths TPlayer::Paths() const {
@@ -294,11 +417,14 @@ int RunPlayer(const TOptions& options, const fs::path& executable, std::unique_p
   TOptions runOptions = options;
   std::error_code ec;
   if (!runOptions.Screenshot.empty()) runOptions.Screenshot = fs::absolute(runOptions.Screenshot, ec).string();
-  if (!runOptions.AudioOut.empty()) runOptions.AudioOut = fs::absolute(runOptions.AudioOut, ec).string();
+  for (std::string* file : {&runOptions.AudioOut, &runOptions.Input, &runOptions.Record, &runOptions.DumpState})
+    if (!file->empty()) *file = fs::absolute(*file, ec).string();
   const bool headless = options.Headless || !makeWindow;
   std::unique_ptr<TWindowBackend> window = headless ? CreateHeadlessWindow() : makeWindow();
   std::unique_ptr<TClock> clock;
-  if (headless) clock = std::make_unique<TVirtualClock>();
+  // Headless runs are on the virtual clock (exactly one tick a frame),
+  // unless they measure real speed.
+  if (headless && !options.Uncapped) clock = std::make_unique<TVirtualClock>();
   else clock = std::make_unique<TRealClock>();
   TPlayer player(*window, *clock, runOptions, executable, DeVoduzIniPath());
   if (!headless && makeAudio) player.SetAudioDevice(makeAudio());

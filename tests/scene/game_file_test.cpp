@@ -152,7 +152,7 @@ TEST(GameFile, RejectedValueEndsOnlyThatRecord) {
   root.LoadFromData(Root(5, {Screen(2, "S", {image, TRecordBuilder("TKwShape", 5).Base(11, "Sib")})}));
   auto* img = static_cast<TKwImage*>(root.FindByKey(9));
   ASSERT_NE(img, nullptr);
-  EXPECT_EQ(img->imImage, "pic.png");
+  EXPECT_EQ(img->ImImage(), "PIC.PNG") << "reading gives the name the picture was registered under";
   EXPECT_EQ(img->hxDrawFx, 0x104u);
   EXPECT_DOUBLE_EQ(img->Angle(), 0.0);
   EXPECT_EQ(img->Colour, 0xFFFFFFFFu);

@@ -11,6 +11,7 @@
 #include "bridge_fixture.h"
 #include "platform/base/files.h"
 #include "platform/base/ini.h"
+#include "platform/canvas/render_device.h"
 #include "support/temp_folder.h"
 
 namespace kw::test {
@@ -46,6 +47,22 @@ class TRootTest : public TBridgeTest {
     root = std::make_unique<TKwDB>();
     root->SetGameFileName("game.kwf");
     root->LoadGame();
+  }
+
+  // The game written as game.kwf and read as the player reads it: onto
+  // the device, with loading deferred while the file is read (pictures
+  // named by the file are only registered).
+  void LoadGameOn(const std::string& json, TDevice& device) {
+    TGameRecord record;
+    std::string error;
+    ASSERT_TRUE(GameRecordFromJson(nlohmann::json::parse(json), ".", record, error)) << error;
+    WriteGameFile("game.kwf", EncodeGameRecord(record));
+    root = std::make_unique<TKwDB>();
+    root->Device = &device;
+    root->SetGameFileName("game.kwf");
+    KwImages().LoadNow = false;
+    root->LoadGame();
+    KwImages().LoadNow = true;
   }
 
   // Sets a property through its setter, as the game file and scripts do.

@@ -21,19 +21,8 @@ class RootPictures : public TRootTest {
  protected:
   // The game written as game.kwf and read as the player reads it: on the
   // device, with loading off while the file is read.
-  void LoadOnDevice(const std::string& json, TDevice& onto) {
-    TGameRecord record;
-    std::string error;
-    ASSERT_TRUE(GameRecordFromJson(nlohmann::json::parse(json), ".", record, error)) << error;
-    WriteGameFile("game.kwf", EncodeGameRecord(record));
-    root = std::make_unique<TKwDB>();
-    root->Device = &onto;
-    root->SetGameFileName("game.kwf");
-    KwImages().LoadNow = false;
-    root->LoadGame();
-    KwImages().LoadNow = true;
-  }
-  void LoadOnDevice(const std::string& json) { LoadOnDevice(json, device); }
+  void LoadOnDevice(const std::string& json, TDevice& onto) { LoadGameOn(json, onto); }
+  void LoadOnDevice(const std::string& json) { LoadGameOn(json, device); }
 
   // particles.bmp: four 8 × 8 patterns in a row (particles.an), pattern 1
   // one colour, the others white.

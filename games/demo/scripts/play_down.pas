@@ -1,1 +1,2 @@
+ANIM := 2;
 KWDB.CLICKS := KWDB.CLICKS + 1;

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <string>
 
+#include "platform/base/codepage.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/window/window_backend.h"
 
 namespace kw {
@@ -44,6 +47,9 @@ class TSdlWindow final : public TWindowBackend {
                                  frameHeight);
     if (!texture_) return Fail();
     SDL_ShowCursor(SDL_DISABLE);
+    // Text input is off until a text element takes typing.
+    SDL_StopTextInput();
+    textInput_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -77,6 +83,11 @@ class TSdlWindow final : public TWindowBackend {
   }
 
   bool PollEvent(TWindowEvent& out) override {
+    if (!pending_.empty()) {
+      out = pending_.front();
+      pending_.pop_front();
+      return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       out = TWindowEvent{};
@@ -86,13 +97,16 @@ class TSdlWindow final : public TWindowBackend {
           out.Kind = K::Close;
           return true;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.Kind = K::Close;
-          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-            out.Kind = K::Activated;
-          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            out.Kind = K::Deactivated;
-          else
-            continue;
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: out.Kind = K::Close; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: out.Kind = K::Activated; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: out.Kind = K::Deactivated; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: out.Kind = K::Exposed; break;
+            default: continue;
+          }
           return true;
         case SDL_MOUSEMOTION:
           out.Kind = K::MouseMove;
@@ -106,19 +120,35 @@ class TSdlWindow final : public TWindowBackend {
           return true;
         case SDL_KEYDOWN:
           out.Kind = K::KeyDown;
-          out.Key = e.key.keysym.sym;
-          out.Scancode = e.key.keysym.scancode;
-          out.Modifiers = e.key.keysym.mod;
+          out.Key = VirtualKeyFromScancode(e.key.keysym.scancode);
+          out.Modifiers = ModifiersFromSdl(e.key.keysym.mod);
+          out.Repeat = e.key.repeat != 0;
+          QueueKeyCharacter(e.key.keysym, out.Modifiers);
           return true;
         case SDL_TEXTINPUT:
-          out.Kind = K::Text;
-          out.Text = e.text.text;
+          for (char16_t unit : Utf16FromUtf8(e.text.text)) QueueChar(unit);
+          if (pending_.empty()) continue;
+          out = pending_.front();
+          pending_.pop_front();
           return true;
         default:
           continue;
       }
     }
     return false;
+  }
+
+  void SetTextInput(bool on) override {
+    if (on == textInput_) return;
+    textInput_ = on;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+
+  bool Active() const override {
+    if (!window_) return false;
+    const uint32_t flags = SDL_GetWindowFlags(window_);
+    return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & SDL_WINDOW_MINIMIZED);
   }
 
   void SetFullScreen(bool on) override {
@@ -129,11 +159,6 @@ class TSdlWindow final : public TWindowBackend {
   bool FullScreen() const override { return fullScreen_; }
 
   void ShowCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
-
-  void CentreMouse() override {
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0) SDL_WarpMouseGlobal(bounds.w / 2, bounds.h / 2);
-  }
 
   void ShowMessage(std::string_view title, std::string_view text) override {
     const std::string t(title), m(text);
@@ -160,6 +185,32 @@ class TSdlWindow final : public TWindowBackend {
     return false;
   }
 
+  void QueueChar(uint32_t code) {
+    TWindowEvent c;
+    c.Kind = TWindowEvent::TKind::Char;
+    c.Code = code;
+    pending_.push_back(c);
+  }
+
+  // The characters a key types besides text input, as the system's own
+  // character messages do: Backspace, Tab, Enter and Esc always; and while
+  // text input is off (no text element takes typing), the plain letters,
+  // digits and space of the key as the layout names it, so that cheat
+  // codes typed over the game still arrive.
+  void QueueKeyCharacter(const SDL_Keysym& key, uint32_t modifiers) {
+    switch (key.sym) {
+      case SDLK_BACKSPACE: QueueChar(8); return;
+      case SDLK_TAB: QueueChar(9); return;
+      case SDLK_RETURN: case SDLK_KP_ENTER: QueueChar(13); return;
+      case SDLK_ESCAPE: QueueChar(27); return;
+      default: break;
+    }
+    if (textInput_ || (modifiers & (kmCtrl | kmAlt))) return;
+    const SDL_Keycode sym = key.sym;
+    if (sym >= 'a' && sym <= 'z') QueueChar(uint32_t((modifiers & kmShift) ? sym - 'a' + 'A' : sym));
+    else if ((sym >= '0' && sym <= '9' && !(modifiers & kmShift)) || sym == ' ') QueueChar(uint32_t(sym));
+  }
+
   // Positions in the letterbox bars are held at the frame's edge.
   void SetPoint(TWindowEvent& out, int x, int y) const {
     out.X = std::clamp(x, 0, frameW_ - 1);
@@ -170,6 +221,8 @@ class TSdlWindow final : public TWindowBackend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool videoUp_ = false;
+  bool textInput_ = false;
+  std::deque<TWindowEvent> pending_;  // characters a key or a text event yields after it
   bool fullScreen_ = false;
   int frameW_ = 0, frameH_ = 0;
 };

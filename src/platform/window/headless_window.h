@@ -19,7 +19,8 @@ class THeadlessWindow : public TWindowBackend {
   void SetFullScreen(bool on) override { fullScreen_ = on; }
   bool FullScreen() const override { return fullScreen_; }
   void ShowCursor(bool shown) override { cursorShown_ = shown; }
-  void CentreMouse() override {}
+  void SetTextInput(bool on) override { textInput_ = on; }
+  bool Active() const override { return active_; }
   void ShowMessage(std::string_view title, std::string_view text) override;
   int DesktopWidth() const override { return 1920; }
   int OuterWidth() const override { return frameWidth_; }
@@ -29,6 +30,9 @@ class THeadlessWindow : public TWindowBackend {
   const TBitmap32& LastFrame() const { return lastFrame_; }
   int PresentedFrames() const { return presented_; }
   bool CursorShown() const { return cursorShown_; }
+  bool TextInput() const { return textInput_; }
+  // Replayed focus events make the window active or not.
+  void SetActive(bool on) { active_ = on; }
   const std::string& LastMessage() const { return lastMessage_; }
   // Queues an event for PollEvent (tests, replayed input).
   void Push(TWindowEvent event);
@@ -37,6 +41,8 @@ class THeadlessWindow : public TWindowBackend {
   bool open_ = false;
   bool fullScreen_ = false;
   bool cursorShown_ = false;
+  bool textInput_ = false;
+  bool active_ = true;
   int frameWidth_ = 0;
   int presented_ = 0;
   std::string title_;

@@ -1,6 +1,7 @@
 // The window the player runs in, as a small interface: present a finished
 // 1024 x 768 frame, poll input and window events, set the title, switch
-// desktop full screen, show or hide the system cursor, show a message box.
+// desktop full screen, show or hide the system cursor, switch text input,
+// show a message box.
 // Two implementations: the SDL2 window (sdl_window.cpp, the only code that
 // sees SDL) and the headless one, which has no window at all.
 #pragma once
@@ -14,25 +15,35 @@
 
 namespace kw {
 
+// Modifier keys held with a key, as bits.
+enum TKeyModifier : uint32_t { kmShift = 1, kmCtrl = 2, kmAlt = 4 };
+
+// What the window reports. Positions are frame pixels (the back-end maps
+// them out of a scaled, letterboxed window and holds them at the frame's
+// edge); keys are Windows virtual-key codes (Enter 13, Esc 27, Space 32,
+// arrows 37-40, digits 48-57, letters 65-90, F1 112, ...), taken from the
+// key's place on the keyboard so that shortcuts work in every layout;
+// typed text arrives as 16-bit character codes, one event each.
 struct TWindowEvent {
   enum class TKind : uint8_t {
     None,
     Close,        // the close box or the system asked the program to end
-    MouseMove,    // X, Y in frame pixels (clamped to the frame)
+    MouseMove,    // X, Y
     MouseDown,    // X, Y, Button
     MouseUp,      // X, Y, Button
-    KeyDown,      // Key: SDL key code; Scancode; Modifiers
-    Text,         // Text: typed text as UTF-8
+    KeyDown,      // Key, Modifiers, Repeat
+    Char,         // Code: one 16-bit character code
     Activated,    // the window became active (focus gained, restored)
     Deactivated,  // the window lost focus or was minimised
+    Exposed,      // the window must be drawn again (uncovered, resized)
   };
   TKind Kind = TKind::None;
   int32_t X = 0, Y = 0;
   int32_t Button = 0;
-  int32_t Key = 0;
-  int32_t Scancode = 0;
-  uint32_t Modifiers = 0;
-  std::string Text;
+  int32_t Key = 0;         // virtual-key code; 0 for a key without one
+  uint32_t Modifiers = 0;  // TKeyModifier bits
+  bool Repeat = false;     // the key is held and repeats
+  uint32_t Code = 0;       // Char
 };
 
 class TWindowBackend {
@@ -56,8 +67,11 @@ class TWindowBackend {
   virtual void SetFullScreen(bool on) = 0;
   virtual bool FullScreen() const = 0;
   virtual void ShowCursor(bool shown) = 0;
-  // Moves the mouse pointer to the middle of the desktop.
-  virtual void CentreMouse() = 0;
+  // Typed text is delivered only while on (a text element takes typing), so
+  // that dead keys and input methods work there and nowhere else.
+  virtual void SetTextInput(bool on) = 0;
+  // True while the window has the focus and is not minimised.
+  virtual bool Active() const = 0;
   // A message box with one OK button (usable before Open).
   virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
 

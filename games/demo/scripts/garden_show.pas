@@ -1,0 +1,6 @@
+KWDB.FOUND := 0;
+RUBY.VIS := 1;
+EMERALD.VIS := 1;
+SAPPHIRE.VIS := 1;
+WELLDONE.VIS := 0;
+COUNTER.TEXT := 'Gems found: 0 / 3';

@@ -1,0 +1,2 @@
+T := 0;
+BARFILL.SCALEX := 0;

@@ -1,0 +1,3 @@
+T := T + 1;
+IF T = 12 THEN LOADIM;
+IF T = 40 THEN ENDLOADIM;

@@ -1,0 +1,31 @@
+// The engine's built-in functions: the rows through which scripts act on
+// the game (screens, stars, ...). They live in the scene layer because they
+// work on elements; the general rows below them know nothing of the game.
+#pragma once
+
+#include <span>
+
+#include "scriptlib/builtin_table.h"
+
+namespace kw {
+
+class TKwDB;
+class TKwElement;
+class TBuiltinCall;
+
+// SetScreen, FastSetScreen, FastSetScreenNS, LoadIm, EndLoadIm.
+std::span<const TBuiltin> ScreenBuiltins();
+// AddStar.
+std::span<const TBuiltin> StarBuiltins();
+
+// The general rows and every engine row, in the game's registration order.
+TBuiltinLibrary EngineLibrary();
+
+// The game root scripts run in; none before a game is loaded.
+TKwDB* ScriptRoot();
+// Argument i as an element reference of exactly that class; none for
+// another kind of value, a dead handle or another class (which the engine
+// functions ignore, succeeding).
+TKwElement* ElementArg(const TBuiltinCall& call, int i);
+
+}  // namespace kw

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The player in a real SDL window under an X server (Xvfb, with SDL's dummy
+# audio driver): the demo's Play button is clicked and Alt+Enter pressed
+# through the X server, and the state dump and the screenshot the run
+# wrote when its frames were done are checked. Skipped (exit 77), saying why, only
+# where Xvfb or xdotool cannot run.
+#   xvfb_window.sh KWPLAY GAME_FOLDER OUTPUT_FOLDER
+set -u
+kwplay=$1 game=$2 out=$3
+skip() { echo "SKIPPED: $*"; exit 77; }
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+
+rm -rf "$out" && mkdir -p "$out/home/Nimbrel/kwplay demo"
+printf '[Def]\r\nFS=0\r\n' > "$out/home/Nimbrel/kwplay demo/demo.ini"
+
+display=""
+for n in $(seq 91 119); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=$n; break; }
+done
+[ -n "$display" ] || skip "no free X display number"
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+player=""
+cleanup() {
+  [ -n "$player" ] && kill "$player" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+[ -e "/tmp/.X11-unix/X$display" ] || skip "Xvfb did not start: $(cat "$out/xvfb.log")"
+
+export DISPLAY=":$display" SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$out/home"
+# 540 frames: 18 s at 30 frames a second.
+"$kwplay" --frames 540 --dump-state "$out/state.json" --screenshot "$out/window.png" "$game" >"$out/kwplay.log" 2>&1 &
+player=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "kwplay demo" | head -n1)
+[ -n "$window" ] || { echo "FAILED: no window appeared"; cat "$out/kwplay.log"; exit 1; }
+
+# The logo and its black period take about 6.8 s of game time; the menu
+# then waits. Hover and click Play (its centre in frame pixels), let the
+# loading screen bring the garden, switch to full screen.
+sleep 9
+xdotool mousemove --window "$window" 512 420
+sleep 0.5
+xdotool click 1
+sleep 4
+xdotool key alt+Return
+for _ in $(seq 600); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$player" 2>/dev/null; then echo "FAILED: the player did not end after its frames"; exit 1; fi
+wait "$player"; code=$?
+player=""
+[ "$code" -eq 0 ] || { echo "FAILED: kwplay ended with $code"; cat "$out/kwplay.log"; exit 1; }
+[ -s "$out/window.png" ] || { echo "FAILED: no screenshot"; exit 1; }
+state=$(tr -d ' \n' < "$out/state.json")
+for expected in '"CurrentScreen":7' '"FullScreen":true' '"Loading":false' '"LogoIndex":-1'; do
+  case "$state" in
+    *"$expected"*) ;;
+    *) echo "FAILED: the state dump lacks $expected"; head -c 400 "$out/state.json"; exit 1 ;;
+  esac
+done
+grep -q 'FS=1' "$out/home/Nimbrel/kwplay demo/demo.ini" || { echo "FAILED: FS=1 not remembered"; exit 1; }
+echo "PASSED: clicked Play, the garden came, Alt+Enter went full screen and was remembered"
