@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages kwplay needs to build, test and benchmark.
+# Installs the Debian packages kwplay needs to build, test, benchmark and fuzz.
 # Idempotent: apt-get update runs only when a package is missing, and only
 # the missing packages are installed. Works as root or through sudo.
 set -euo pipefail
@@ -15,6 +15,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # test and benchmark only: MP3 fixtures, the canvas and interpreter yardsticks
   libmp3lame-dev libpixman-1-dev liblua5.4-dev
+  # the sanitizer and fuzz builds: clang, its runtimes (ASan, UBSan,
+  # libFuzzer) and llvm-symbolizer for readable reports
+  clang libclang-rt-dev llvm
 )
 
 missing=()
