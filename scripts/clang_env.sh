@@ -8,9 +8,13 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN
 
 # kw_clang_configure DIR [CMAKE-ARGS...]: configures DIR with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer, without the benchmarks.
+# -O1 with line tables only, as sanitizer builds are usually made: reports
+# keep every function, file and line, and the build takes far less time.
 kw_clang_configure() {
   local dir=$1
   shift
-  CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_BENCH=OFF \
+  local flags="-O1 -gline-tables-only -DNDEBUG"
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DKW_BENCH=OFF \
     -DKW_SANITIZE=address,undefined "$@" >/dev/null
 }
