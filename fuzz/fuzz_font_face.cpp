@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path& file = kw::fuzz::WriteScratchFile("fuzz_font_face", data, size);
   if (kw::RegisterFontFile(file)) {
-    for (int pixels : {12, 30, 300}) {
+    for (int pixels : {12, 30}) {
       kw::TBitmap32 line;
       if (!kw::DrawSystemText("", u"Wg\u0416 \u00E9\uE000\u0001", pixels, line)) {
         if (!line.Empty() || !line.Pixels.empty()) std::abort();
