@@ -2,42 +2,18 @@
 // every entry are read. A malformed directory must raise EKwStoreError and
 // nothing else, a damaged entry must read as false and nothing else; no read
 // may reach outside what the store owns.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <vector>
 
 #include "media/fonts_archive.h"
 #include "media/resource_pack.h"
-
-namespace {
-
-const std::filesystem::path& PackFile() {
-  static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("fuzz_kw_store_" + std::to_string(::getpid()) + ".kst");
-  static const bool cleanUp = [] {
-    std::atexit([] {
-      std::error_code error;
-      std::filesystem::remove(file, error);
-    });
-    return true;
-  }();
-  (void)cleanUp;
-  return file;
-}
-
-}  // namespace
+#include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    std::ofstream out(PackFile(), std::ios::binary | std::ios::trunc);
-    if (size) out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
+  const std::filesystem::path& pack = kw::fuzz::WriteScratchFile("fuzz_kw_store", data, size);
   kw::TKwStore store;
-  store.OpenPath(PackFile());
+  store.OpenPath(pack);
   try {
     store.ReadDirectory();
   } catch (const kw::EKwStoreError&) {
@@ -53,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (store.IndexOf(record.Name) > int(i)) std::abort();  // the first of equal names wins
   }
   // The same bytes as a fonts archive: every record goes through the font reader.
-  kw::ReadFontsArchiveFile(PackFile());
+  kw::ReadFontsArchiveFile(pack);
   return 0;
 }

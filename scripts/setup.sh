@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages kwplay needs to build, test and benchmark.
+# Installs the Debian packages kwplay needs to build, test, benchmark and fuzz.
 # Idempotent: apt-get update runs only when a package is missing, and only
 # the missing packages are installed. Works as root or through sudo.
 set -euo pipefail
@@ -17,6 +17,9 @@ packages=(
   libmp3lame-dev libpixman-1-dev liblua5.4-dev
   # the end-to-end test of the real window: an X server and a way to click it
   xvfb xdotool
+  # the sanitizer and fuzz builds: clang, its runtimes (ASan, UBSan,
+  # libFuzzer) and llvm-symbolizer for readable reports
+  clang libclang-rt-dev llvm
 )
 
 missing=()

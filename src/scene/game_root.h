@@ -18,7 +18,7 @@
 namespace kw {
 
 class TDevice;
-class TKwIm;
+struct TKwIm;
 class TKwStore;
 class TTexture;
 class TMemIniFile;

@@ -8,6 +8,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/files.h"
 #include "scene/class_registry.h"
+#include "scene/game_file.h"
 #include "scene/game_root.h"
 #include "script/script_context.h"
 
@@ -206,8 +207,16 @@ bool ReadValue(const json& v, TPropType type, const std::filesystem::path& baseF
   return false;
 }
 
-bool FromJson(const json& element, const std::filesystem::path& baseFolder, const std::string& path,
+// `level` counts the root as 1; a tree deeper than the game-file reader
+// follows is refused (it would not load whole, and this reader recurses
+// once per level).
+bool FromJson(const json& element, const std::filesystem::path& baseFolder, const std::string& path, int level,
               TGameRecord& out, std::string& error) {
+  if (level > kMaxRecordNesting) {
+    error = path + ": elements nested deeper than " + std::to_string(kMaxRecordNesting) +
+            " levels (the game file's limit)";
+    return false;
+  }
   if (!element.is_object() || !element.contains("class") || !element["class"].is_string()) {
     error = path + ": an element must be an object with a \"class\" string";
     return false;
@@ -285,7 +294,7 @@ bool FromJson(const json& element, const std::filesystem::path& baseFolder, cons
     out.Children.resize(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
       const std::string childPath = path + "/" + std::to_string(i);
-      if (!FromJson(children[i], baseFolder, childPath, out.Children[i], error)) return false;
+      if (!FromJson(children[i], baseFolder, childPath, level + 1, out.Children[i], error)) return false;
     }
   }
   return true;
@@ -314,7 +323,7 @@ ojson GameRecordToJson(const TGameRecord& record) {
 
 bool GameRecordFromJson(const json& element, const std::filesystem::path& baseFolder, TGameRecord& out,
                         std::string& error) {
-  return FromJson(element, baseFolder, "/", out, error);
+  return FromJson(element, baseFolder, "/", 1, out, error);
 }
 
 }  // namespace kw

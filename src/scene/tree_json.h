@@ -38,7 +38,8 @@ nlohmann::ordered_json PropertyValueToJson(TPropType type, const TPropValue& val
 
 // Builds a record from an element object. On failure answers false with a
 // message naming the element (class, Id, path in the tree) and the name or
-// value at fault.
+// value at fault. A tree nested deeper than kMaxRecordNesting levels (the
+// root being the first) is refused.
 bool GameRecordFromJson(const nlohmann::json& element, const std::filesystem::path& baseFolder,
                         TGameRecord& out, std::string& error);
 

@@ -141,5 +141,29 @@ TEST_F(TSystemText, FilesWithoutFacesAreRefused) {
   EXPECT_EQ(Draw("x", u"A").Pixels, Draw("", u"A").Pixels);
 }
 
+// A face whose own tables claim a line 64 em high: drawn while the line
+// stays within the largest picture side, refused above it rather than
+// asking for a bitmap of gigabytes.
+TEST_F(TSystemText, FaceClaimingAHugeLineIsDrawnOnlyWithinTheLimit) {
+  std::string bytes = test::TTempFolder::Read(SystemFontFile());
+  const auto u16 = [&](size_t at) { return size_t(uint8_t(bytes[at])) << 8 | uint8_t(bytes[at + 1]); };
+  const auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+  size_t os2 = 0;
+  for (size_t i = 0, tables = u16(4); i < tables; ++i)
+    if (bytes.compare(12 + 16 * i, 4, "OS/2") == 0) os2 = u32(12 + 16 * i + 8);
+  ASSERT_NE(os2, 0u) << "DejaVu Sans has an OS/2 table";
+  for (size_t field : {os2 + 74, os2 + 76}) bytes.replace(field, 2, "\xFF\xFF");  // usWinAscent, usWinDescent
+  test::TTempFolder folder;
+  ASSERT_TRUE(RegisterFontFile(folder.Write("tall.ttf", bytes)));
+
+  const TBitmap32 small = Draw("", u"W", 30);
+  EXPECT_GT(small.Height, 1800) << "the face's own line height";
+  for (int size : {600, 1024}) {
+    TBitmap32 out(3, 3);
+    EXPECT_FALSE(DrawSystemText("", std::u16string(20, u'W'), size, out)) << size;
+    EXPECT_TRUE(out.Empty());
+  }
+}
+
 }  // namespace
 }  // namespace kw

@@ -8,8 +8,27 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/files.h"
+#include "scene/game_file.h"
 #include "scene/game_record.h"
 #include "scene/tree_json.h"
+
+namespace {
+
+// The parser's own stack is on the heap, but a text nested far deeper than
+// any element tree is refused while it is parsed, before a tree of it is
+// built in memory. In the parser's count an element of level n (the root is
+// 1) opens at depth 2(n - 1); the deepest text it holds, the path inside a
+// {"file": path} property, sits at 2n + 1.
+constexpr int kMaxJsonDepth = 2 * kw::kMaxRecordNesting + 1;
+
+struct TTooDeep {};
+
+bool RefuseDeepNesting(int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+  if (depth > kMaxJsonDepth) throw TTooDeep{};
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -24,9 +43,13 @@ int main(int argc, char** argv) {
   }
   nlohmann::json tree;
   try {
-    tree = nlohmann::json::parse(text);
+    tree = nlohmann::json::parse(text, RefuseDeepNesting);
   } catch (const nlohmann::json::parse_error& error) {
     std::fprintf(stderr, "kwbuild: %s: %s\n", argv[1], error.what());
+    return 1;
+  } catch (const TTooDeep&) {
+    std::fprintf(stderr, "kwbuild: %s: JSON nested deeper than an element tree of %d levels (the game file's limit)\n",
+                 argv[1], kw::kMaxRecordNesting);
     return 1;
   }
   kw::TGameRecord root;

@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 // reads. Characters past it are left out, so a runaway text cannot ask for
 // a bitmap of gigabytes.
 constexpr int MaxLineWidth = 16384;
+// The tallest line drawn: the same limit. A face's line height comes from
+// its own tables, which may claim any height.
+constexpr int MaxLineHeight = 16384;
 // Pixel sizes accepted (the text element asks for 30).
 constexpr int MinSize = 1, MaxSize = 1024;
 
@@ -235,6 +238,10 @@ bool DrawSystemText(std::string_view faceName, std::u16string_view text, int siz
   int ascent = 0, descent = 0;
   LineMetrics(face, ascent, descent);
   if (ascent + descent <= 0) return false;
+  if (ascent + descent > MaxLineHeight) {
+    KwLog("system text: line of %d pixels refused (at most %d)", ascent + descent, MaxLineHeight);
+    return false;
+  }
 
   // Measure: whole-pixel hinted advances, as Windows lays out a plain line;
   // no kerning (a plain text out does not kern either).

@@ -5,6 +5,9 @@
 #include "platform/picture/png_codec.h"
 
 #include <png.h>
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+#include <zlib.h>
+#endif
 
 #include <cstring>
 
@@ -31,11 +34,38 @@ void BytesToWords(const std::vector<uint8_t>& bytes, TBitmap32& out) {
   }
 }
 
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Fuzz builds only. A mutated file nearly always breaks the CRC of the chunk
+// it changed, and libpng stops at a broken CRC before it decodes the chunk;
+// its simplified reader gives no handle for png_set_crc_action. So every
+// chunk's CRC is rewritten to match its bytes, and the mutations reach the
+// decoder. (Zlib's Adler-32 check stays: libpng meets it only after the
+// last row is decoded.)
+std::vector<uint8_t> WithChunkCrcsMatching(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> bytes(data, data + size);
+  size_t at = 8;  // past the signature: length, type, data, CRC, each chunk
+  while (at + 12 <= bytes.size()) {
+    const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                            uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+    if (length > bytes.size() - at - 12) break;
+    const uLong crc = crc32(0, &bytes[at + 4], uInt(length) + 4);
+    uint8_t* stored = &bytes[at + 8 + length];
+    for (int i = 0; i < 4; ++i) stored[i] = uint8_t(crc >> (24 - 8 * i));
+    at += 12 + size_t(length);
+  }
+  return bytes;
+}
+#endif
+
 }  // namespace
 
 bool DecodePng(const uint8_t* data, size_t size, TBitmap32& out) {
   out = TBitmap32();
   if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  const std::vector<uint8_t> matching = WithChunkCrcsMatching(data, size);
+  data = matching.data();
+#endif
 
   png_image image;
   std::memset(&image, 0, sizeof image);

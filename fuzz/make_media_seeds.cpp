@@ -1,12 +1,15 @@
-// Writes the seed pictures of the picture-decoder fuzz targets into
-// FOLDER/bmp, FOLDER/tga and FOLDER/jpeg: one small picture of each kind the
-// decoders take, made by the tests' own picture writers.
+// Writes the seeds of the picture- and sound-decoder fuzz targets into
+// FOLDER/bmp, FOLDER/tga, FOLDER/jpeg and FOLDER/audio_decode: one small
+// file of each kind the decoders take, made by the tests' own picture and
+// sound writers.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "support/audio_fixtures.h"
 #include "support/picture_files.h"
 
 namespace {
@@ -32,11 +35,33 @@ std::string Indexed(int bits, bool rle, bool topDown) {
   return test::IndexedBmpFile(w, h, bits, palette, indices, topDown, rle);
 }
 
+// Short tones: every WAV sample layout, and Ogg Vorbis and MP3 when the
+// test encoders are there.
+bool WriteSounds(const fs::path& folder) {
+  bool ok = true;
+  for (auto [name, channels, bits] : {std::tuple{"wav8_mono", 1, 8}, std::tuple{"wav16_stereo", 2, 16},
+                                      std::tuple{"wav24_stereo", 2, 24}, std::tuple{"wavfloat_mono", 1, 32}}) {
+    test::TToneSpec tone;
+    tone.Channels = channels;
+    tone.Bits = bits;
+    tone.Seconds = 0.05;
+    ok &= Write(folder / (std::string(name) + ".wav"), test::SineWav(tone));
+  }
+  if (!test::HaveAudioEncoders()) return ok;
+  test::TToneSpec tone;
+  tone.Seconds = 0.2;
+  ok &= Write(folder / "stereo.ogg", test::SineOgg(tone));
+  tone.Channels = 1;
+  tone.Rate = 22050;
+  ok &= Write(folder / "mono_22050.mp3", test::SineMp3(tone));
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_picture_seeds FOLDER\n");
+    std::fprintf(stderr, "usage: make_media_seeds FOLDER\n");
     return 2;
   }
   const fs::path folder(argv[1]);
@@ -57,5 +82,7 @@ int main(int argc, char** argv) {
   ok &= Write(folder / "jpeg/baseline.jpg", test::JpegFile(picture, {80}));
   ok &= Write(folder / "jpeg/progressive.jpg", test::JpegFile(picture, {80, false, true}));
   ok &= Write(folder / "jpeg/grey.jpg", test::JpegFile(picture, {80, true}));
+
+  ok &= WriteSounds(folder / "audio_decode");
   return ok ? 0 : 1;
 }
