@@ -75,7 +75,7 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-struct TImageSpec {
+struct TImagePlacement {
   std::string Picture;
   int X, Y, Layer;
   bool Turned;
@@ -84,19 +84,19 @@ struct TImageSpec {
 
 // The scene: images for the screen itself and for each dialog, in tree
 // order, and where the dialogs sit among the screen's images.
-struct TSceneSpec {
-  std::vector<TImageSpec> Screen;
-  std::array<std::vector<TImageSpec>, 2> Dialogs;
+struct TSceneLayout {
+  std::vector<TImagePlacement> Screen;
+  std::array<std::vector<TImagePlacement>, 2> Dialogs;
   std::array<size_t, 2> DialogAt = {40, 90};           // index into Screen before which each dialog sits
   std::array<std::array<int, 2>, 2> DialogPos = {{{100, 120}, {560, 380}}};
   static constexpr int DialogLayer = 2;
 };
 
-TSceneSpec MakeSpec() {
+TSceneLayout MakeLayout() {
   TRandom random(7);
-  TSceneSpec spec;
+  TSceneLayout layout;
   auto image = [&](int index, int maxX, int maxY, int firstLayer) {
-    TImageSpec s;
+    TImagePlacement s;
     const int size = kSpriteSizes[random.Below(6)];
     s.Picture = "sprite" + std::to_string(size) + ".png";
     s.X = random.Below(maxX) - 32;
@@ -107,13 +107,13 @@ TSceneSpec MakeSpec() {
     s.Scale = s.Turned ? 0.75 + random.Below(6) * 0.125 : 1;
     return s;
   };
-  for (int i = 0; i < kImages - 2 * kDialogImages; ++i) spec.Screen.push_back(image(i, 1024, 768, 0));
-  for (auto& dialog : spec.Dialogs)
-    for (int i = 0; i < kDialogImages; ++i) dialog.push_back(image(i, 320, 200, TSceneSpec::DialogLayer));
-  return spec;
+  for (int i = 0; i < kImages - 2 * kDialogImages; ++i) layout.Screen.push_back(image(i, 1024, 768, 0));
+  for (auto& dialog : layout.Dialogs)
+    for (int i = 0; i < kDialogImages; ++i) dialog.push_back(image(i, 320, 200, TSceneLayout::DialogLayer));
+  return layout;
 }
 
-nlohmann::json ImageJson(int key, const TImageSpec& s) {
+nlohmann::json ImageJson(int key, const TImagePlacement& s) {
   return {{"class", "TKwImage"},
           {"properties",
            {{"Key", key}, {"Id", "I" + std::to_string(key)}, {"Vis", true}, {"imImage", s.Picture},
@@ -122,18 +122,18 @@ nlohmann::json ImageJson(int key, const TImageSpec& s) {
 
 // The game as the game file holds it: root (1), screen S (2), dialogs D1
 // and D2 (3, 4); images from key 10.
-std::string GameFile(const TSceneSpec& spec) {
+std::string GameFile(const TSceneLayout& layout) {
   int key = 10;
   nlohmann::json screenChildren = nlohmann::json::array();
-  for (size_t i = 0; i <= spec.Screen.size(); ++i) {
+  for (size_t i = 0; i <= layout.Screen.size(); ++i) {
     for (int d = 0; d < 2; ++d)
-      if (spec.DialogAt[size_t(d)] == i)
+      if (layout.DialogAt[size_t(d)] == i)
         screenChildren.push_back({{"class", "TKwExScreen"},
                                   {"properties",
                                    {{"Key", 5 + d}, {"Id", "E" + std::to_string(d)}, {"Vis", true},
-                                    {"X", spec.DialogPos[size_t(d)][0]}, {"Y", spec.DialogPos[size_t(d)][1]},
+                                    {"X", layout.DialogPos[size_t(d)][0]}, {"Y", layout.DialogPos[size_t(d)][1]},
                                     {"obScreen", 3 + d}}}});
-    if (i < spec.Screen.size()) screenChildren.push_back(ImageJson(key++, spec.Screen[i]));
+    if (i < layout.Screen.size()) screenChildren.push_back(ImageJson(key++, layout.Screen[i]));
   }
   nlohmann::json screens = nlohmann::json::array();
   screens.push_back({{"class", "TKwScreen"},
@@ -141,11 +141,11 @@ std::string GameFile(const TSceneSpec& spec) {
                      {"children", screenChildren}});
   for (int d = 0; d < 2; ++d) {
     nlohmann::json children = nlohmann::json::array();
-    for (const TImageSpec& s : spec.Dialogs[size_t(d)]) children.push_back(ImageJson(key++, s));
+    for (const TImagePlacement& s : layout.Dialogs[size_t(d)]) children.push_back(ImageJson(key++, s));
     screens.push_back({{"class", "TKwScreen"},
                        {"properties",
                         {{"Key", 3 + d}, {"Id", "D" + std::to_string(d)}, {"Vis", true}, {"ImBack", "dialog.png"},
-                         {"hxDrawFx", 0x504}, {"Order", TSceneSpec::DialogLayer}}},
+                         {"hxDrawFx", 0x504}, {"Order", TSceneLayout::DialogLayer}}},
                        {"children", children}});
   }
   const nlohmann::json game = {{"class", "TKwDB"},
@@ -179,7 +179,7 @@ class TScene {
     folder_ = folder;
     previous_ = fs::current_path();
     fs::current_path(folder_);
-    spec_ = MakeSpec();
+    layout_ = MakeLayout();
     for (int size : kSpriteSizes) WritePngFile("sprite" + std::to_string(size) + ".png", SpritePicture(size, size));
     WritePngFile("back.png", OpaquePicture(1024, 768));
     WritePngFile("dialog.png", DialogPicture());
@@ -191,7 +191,7 @@ class TScene {
     }
     WriteFile("particles.bmp", BmpBytes(particles));
     WriteFile("particles.an", "4\r\n1\r\n");
-    WriteFile("bench.kwf", GameFile(spec_));
+    WriteFile("bench.kwf", GameFile(layout_));
 
     ResetShellState();
     root_ = std::make_unique<TKwDB>();
@@ -270,7 +270,7 @@ class TScene {
 
   const TTexture* Texture(const std::string& name) const { return KwImages().Find(AsciiUpperCase(name))->Texture; }
 
-  void AddImage(const TImageSpec& s, double ox, double oy) {
+  void AddImage(const TImagePlacement& s, double ox, double oy) {
     TCall c{TCall::Map};
     const TTexture* t = Texture(s.Picture);
     c.Texture = t;
@@ -303,20 +303,20 @@ class TScene {
         c.Effect = 1;
         calls_.push_back(c);
       }
-      for (size_t i = 0; i <= spec_.Screen.size(); ++i) {
+      for (size_t i = 0; i <= layout_.Screen.size(); ++i) {
         for (size_t d = 0; d < 2; ++d) {
-          if (spec_.DialogAt[d] != i) continue;
-          const double ox = spec_.DialogPos[d][0], oy = spec_.DialogPos[d][1];
-          if (layer == TSceneSpec::DialogLayer) {
+          if (layout_.DialogAt[d] != i) continue;
+          const double ox = layout_.DialogPos[d][0], oy = layout_.DialogPos[d][1];
+          if (layer == TSceneLayout::DialogLayer) {
             TCall c{TCall::Draw};
             c.Texture = Texture("dialog.png");
             c.Corners[0] = {ox, oy};
             calls_.push_back(c);
           }
-          for (const TImageSpec& s : spec_.Dialogs[d])
+          for (const TImagePlacement& s : layout_.Dialogs[d])
             if (s.Layer == layer) AddImage(s, ox, oy);
         }
-        if (i < spec_.Screen.size() && spec_.Screen[i].Layer == layer) AddImage(spec_.Screen[i], 0, 0);
+        if (i < layout_.Screen.size() && layout_.Screen[i].Layer == layer) AddImage(layout_.Screen[i], 0, 0);
       }
       AddStars(layer);
     }
@@ -339,7 +339,7 @@ class TScene {
   }
 
   fs::path folder_, previous_;
-  TSceneSpec spec_;
+  TSceneLayout layout_;
   TDevice device_;
   std::unique_ptr<TKwDB> root_;
   TKwElement* screen_ = nullptr;

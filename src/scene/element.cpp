@@ -106,13 +106,13 @@ void TKwElement::MoveToEnd() {
   if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
 }
 
-int32_t TKwElement::GetAbsX() const { return parent_ ? X() + parent_->GetAbsX() : X(); }
-int32_t TKwElement::GetAbsY() const { return parent_ ? Y() + parent_->GetAbsY() : Y(); }
+int32_t TKwElement::GetAbsX() const { return parent_ ? ClampToInt32(int64_t(X()) + parent_->GetAbsX()) : X(); }
+int32_t TKwElement::GetAbsY() const { return parent_ ? ClampToInt32(int64_t(Y()) + parent_->GetAbsY()) : Y(); }
 
 TKwElement* TKwElement::HitTest(int32_t layer, int32_t x, int32_t y, int32_t hitParam, uint8_t hitFlag) {
   if (Vis ? !MousedVis : !MousedNotVis) return nullptr;
   if (layer < minOrder_ || layer > maxOrder_) return nullptr;
-  const int32_t cx = x - X(), cy = y - Y();
+  const int32_t cx = ClampToInt32(int64_t(x) - X()), cy = ClampToInt32(int64_t(y) - Y());
   for (size_t i = children_.size(); i-- > 0;)
     if (TKwElement* hit = children_[i]->HitTest(layer, cx, cy, hitParam, hitFlag)) return hit;
   return nullptr;
@@ -224,8 +224,8 @@ void TKwElement::ClearLoaded() {
   for (const auto& child : children_) child->ClearLoaded();
 }
 
-void TKwElement::SetAbsX(int32_t value) { SetX(parent_ ? value - parent_->GetAbsX() : value); }
-void TKwElement::SetAbsY(int32_t value) { SetY(parent_ ? value - parent_->GetAbsY() : value); }
+void TKwElement::SetAbsX(int32_t value) { SetX(parent_ ? ClampToInt32(int64_t(value) - parent_->GetAbsX()) : value); }
+void TKwElement::SetAbsY(int32_t value) { SetY(parent_ ? ClampToInt32(int64_t(value) - parent_->GetAbsY()) : value); }
 
 void TKwElement::SetOrder(int32_t value) {
   order_ = value;
