@@ -64,9 +64,7 @@ bool FastSetScreen(TBuiltinCall& c) {
   // The element under the pointer, found as the pointer's hit test does but
   // with the game's transparency level as the alpha threshold.
   if (TKwElement* current = shell.CurrentScreen) {
-    TKwElement* hit = nullptr;
-    for (int32_t layer = root->MaxOrder(); layer >= root->MinOrder() && !hit; --layer)
-      hit = current->HitTest(layer, shell.MsX, shell.MsY, 0, root->hxTransLev);
+    TKwElement* hit = root->ElementAt(*current, shell.MsX, shell.MsY, root->hxTransLev);
     shell.CursorAt = hit;
     if (hit) hit->MouseIn();
   }

@@ -72,6 +72,11 @@ class TKwDB : public TKwElement {
 
   void RunExit() { RunScript("Exit", exExit); }
 
+  // The element of `screen` under the frame point (x, y), as the pointer
+  // finds it: each layer of the game from the highest down, hit parameter
+  // 0, `alphaThreshold` as the hit flag; the first hit wins.
+  TKwElement* ElementAt(TKwElement& screen, int32_t x, int32_t y, uint8_t alphaThreshold);
+
   // --- Screen switching (game_root_screen_switch.cpp).
   // Runs exLoadImProcess (event "LIProcess"), then draws and presents one
   // frame at once, so a progress display updates while pictures load.

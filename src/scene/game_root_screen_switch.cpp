@@ -112,4 +112,10 @@ void TKwDB::FinishScreenSwitch() {
   RestartFrameTimer();
 }
 
+TKwElement* TKwDB::ElementAt(TKwElement& screen, int32_t x, int32_t y, uint8_t alphaThreshold) {
+  for (int32_t layer = MaxOrder(); layer >= MinOrder(); --layer)
+    if (TKwElement* hit = screen.HitTest(layer, x, y, 0, alphaThreshold)) return hit;
+  return nullptr;
+}
+
 }  // namespace kw

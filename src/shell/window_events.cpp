@@ -43,9 +43,7 @@ void TPlayer::FormMouseMove(int32_t x, int32_t y) {
   }
   TKwElement* screen = shell.CurrentScreen;
   if (!screen || !root_) return;
-  TKwElement* hit = nullptr;
-  for (int32_t layer = root_->MaxOrder(); layer >= root_->MinOrder() && !hit; --layer)
-    hit = screen->HitTest(layer, x, y, 0, 0);
+  TKwElement* hit = root_->ElementAt(*screen, x, y, 0);
   // An element with MsKeep keeps the mouse while it is pressed.
   if (!(shell.MouseIsDown && HasMsKeep(shell.CursorAt)) && hit != shell.CursorAt) {
     if (TKwElement* old = shell.CursorAt) old->MouseOut();
