@@ -9,7 +9,11 @@ if [ -x build/kwplay ] && build/kwplay --help >/dev/null 2>&1 && [ -d build/game
   if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build/kwplay build/games/demo "$@"
   else
-    exec build/kwplay --headless --frames 300 --screenshot build/demo.png build/games/demo "$@"
+    # Without a display the demo plays itself through from its input file
+    # (the logo, the menu, the loading screen, the three gems) and leaves
+    # its last frame in build/demo.png.
+    if [ $# -eq 0 ]; then set -- --input games/demo/play_through.txt; fi
+    exec build/kwplay --headless --frames 400 --screenshot build/demo.png build/games/demo "$@"
   fi
 fi
 exec build/kwplay --version
