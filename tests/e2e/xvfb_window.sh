@@ -32,6 +32,10 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; do
 [ -e "/tmp/.X11-unix/X$display" ] || skip "Xvfb did not start: $(cat "$out/xvfb.log")"
 
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$out/home"
+# Under the sanitizers: the X and GL driver libraries that SDL loads keep
+# some allocations until exit, which LeakSanitizer cannot tell from ours;
+# leaks are checked by every other test, memory errors here as everywhere.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"; fi
 # 540 frames: 18 s at 30 frames a second.
 "$kwplay" --frames 540 --dump-state "$out/state.json" --screenshot "$out/window.png" "$game" >"$out/kwplay.log" 2>&1 &
 player=$!
