@@ -38,12 +38,7 @@ void TSoundSystem::CreateFromFile(TKind kind, const std::string& path, TSound& e
 void TSoundSystem::CreateFromPack(TKind kind, const std::string& name, TSound& entry) {
   if (!store_) return;
   auto bytes = std::make_shared<std::vector<uint8_t>>();
-  try {
-    if (!store_->ReadEntry("sounds\\" + name, *bytes)) return;
-  } catch (const EKwStoreError& error) {
-    KwLog("sound %s: pack entry unreadable: %s", name.c_str(), error.what());
-    return;
-  }
+  if (!store_->ReadEntry("sounds\\" + name, *bytes)) return;
   if (bytes->empty()) {
     KwLog("sound %s: empty pack entry", name.c_str());
     return;

@@ -21,43 +21,40 @@ std::vector<TKwElement*> ScreenArgs(const TBuiltinCall& c, int first) {
   return screens;
 }
 
+// The first argument when it is a screen of a game, with that game's
+// root; none otherwise (the call then does nothing and succeeds).
+TKwDB* TargetScreen(const TBuiltinCall& c, TKwElement*& screen) {
+  screen = ElementArg(c, 0);
+  if (!IsClass(screen, TKwClass::Screen)) return nullptr;
+  return GameRootOf(*screen);
+}
+
 bool SetScreen(TBuiltinCall& c) {
-  TKwElement* screen = ElementArg(c, 0);
-  TKwDB* root = screen ? GameRootOf(*screen) : nullptr;
-  if (!IsClass(screen, TKwClass::Screen) || !root) return true;
-  const std::vector<TKwElement*> further = ScreenArgs(c, 1);
-  root->BeginScreenSwitch(*screen, further);
+  TKwElement* screen = nullptr;
+  if (TKwDB* root = TargetScreen(c, screen)) root->BeginScreenSwitch(*screen, ScreenArgs(c, 1));
   return true;
 }
 
 // The steps both fast switches share: the screen becomes current at once,
 // the stars go out, and the screen's and the further screens' pictures load
 // now (unused ones are not released, the loading counters untouched).
-TKwDB* MakeCurrentAtOnce(TBuiltinCall& c) {
-  TKwElement* screen = ElementArg(c, 0);
-  TKwDB* root = screen ? GameRootOf(*screen) : nullptr;
-  if (!IsClass(screen, TKwClass::Screen) || !root) return nullptr;
-  TShellState& shell = Shell();
-  shell.CurrentScreen = screen;
-  root->ClearStars();
-  screen->LoadResources();
+void MakeCurrentAtOnce(TBuiltinCall& c, TKwDB& root, TKwElement& screen) {
+  Shell().CurrentScreen = &screen;
+  root.ClearStars();
+  screen.LoadResources();
   for (TKwElement* further : ScreenArgs(c, 1)) further->LoadResources();
-  return root;
-}
-
-void RestartFrameTimer() {
-  if (Shell().RestartFrameTimer) Shell().RestartFrameTimer();
 }
 
 bool FastSetScreen(TBuiltinCall& c) {
+  TKwElement* screen = nullptr;
+  TKwDB* root = TargetScreen(c, screen);
+  if (!root) return true;
   TShellState& shell = Shell();
-  TKwElement* screen = ElementArg(c, 0);
-  if (!IsClass(screen, TKwClass::Screen) || !GameRootOf(*screen)) return true;
   if (TKwElement* old = shell.CursorAt) {
     shell.CursorAt = nullptr;
     old->MouseOut();
   }
-  TKwDB* root = MakeCurrentAtOnce(c);
+  MakeCurrentAtOnce(c, *root, *screen);
   shell.EntryText = nullptr;
   root->RunSetScreen();
   if (shell.CurrentScreen) shell.CurrentScreen->Show();
@@ -73,7 +70,10 @@ bool FastSetScreen(TBuiltinCall& c) {
 }
 
 bool FastSetScreenNS(TBuiltinCall& c) {
-  if (!MakeCurrentAtOnce(c)) return true;
+  TKwElement* screen = nullptr;
+  TKwDB* root = TargetScreen(c, screen);
+  if (!root) return true;
+  MakeCurrentAtOnce(c, *root, *screen);
   Shell().EntryText = nullptr;
   RestartFrameTimer();
   return true;

@@ -40,10 +40,6 @@ void TKwDB::PreloadScreens() {
 
 namespace {
 
-void RestartFrameTimer() {
-  if (const auto& restart = Shell().RestartFrameTimer) restart();
-}
-
 // Marks a screen as wanted by the coming switch and counts its pictures
 // (with loading deferred, requests only register them).
 void Prepare(TKwElement& screen) {

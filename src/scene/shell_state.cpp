@@ -35,4 +35,8 @@ void ForgetElementReferences(const TKwElement* element) {
   if (ctx.PreviousElement == gone) ctx.PreviousElement = nullptr;
 }
 
+void RestartFrameTimer() {
+  if (const auto& restart = Shell().RestartFrameTimer) restart();
+}
+
 }  // namespace kw

@@ -74,6 +74,9 @@ struct TShellState {
 // The one instance.
 TShellState& Shell();
 
+// Restarts the frame timer through the shell's hook, if one is set.
+void RestartFrameTimer();
+
 // Back to the start-up values (used at start-up and between tests), the
 // picture resources' state included (ResetKwImages).
 void ResetShellState();

@@ -46,7 +46,7 @@ void TPlayer::TimerProcess() {
   ++KwImages().ProcessTick;
   if (!root_) return;
   if (shell.LogoIndex >= 0) {
-    LogoTick();
+    StepLogoSequence();
     return;
   }
   TKwElement* screen = shell.CurrentScreen;
@@ -73,7 +73,7 @@ void TPlayer::TimerProcess() {
   if (shell.ExitRequest) closeRequested_ = true;
 }
 
-void TPlayer::LogoTick() {
+void TPlayer::StepLogoSequence() {
   TShellState& shell = Shell();
   if (shell.LogoTick < kLogoTicks && shell.LogoIndex > 0) {
     ++shell.LogoTick;

@@ -210,12 +210,9 @@ void TPlayer::DeviceInitialize() {
     device_.Windowed = !fullScreen;
   };
   Shell().ShowSystemCursor = [this](bool shown) { window_.ShowCursor(shown); };
-  // A screen switch draws and presents frames of the loading view while its
-  // pictures load, and restarts the frame timer after it.
-  Shell().DrawFrame = [this](bool present) {
-    device_.Render(0x00000000, true);
-    if (present) device_.Present();
-  };
+  // A screen switch restarts the frame timer after it. (The frames of the
+  // loading view it draws meanwhile go through the root's device, which is
+  // the player's, so no drawing hook is needed.)
   Shell().RestartFrameTimer = [this] { timer_.Reset(); };
   FindGame();
   CreateAndLoadRoot();
@@ -256,7 +253,6 @@ void TPlayer::FormClose() {
   audio_.reset();
   Shell().ApplyDisplayMode = nullptr;
   Shell().ShowSystemCursor = nullptr;
-  Shell().DrawFrame = nullptr;
   Shell().RestartFrameTimer = nullptr;
   window_.Close();
   if (record_) {
@@ -284,7 +280,6 @@ void TPlayer::HandleEvents() {
 void TPlayer::HandleEvent(const TWindowEvent& event) {
   using K = TWindowEvent::TKind;
   TInputEvent input;
-  input.Frame = frameNumber_;
   input.X = event.X;
   input.Y = event.Y;
   switch (event.Kind) {

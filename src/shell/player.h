@@ -121,7 +121,7 @@ class TPlayer {
   void DeliverInput(const TInputEvent& event);
   void Record(TInputEvent event);
   // The logo sequence's step of a tick.
-  void LogoTick();
+  void StepLogoSequence();
   // The text element that takes typing decides whether the window
   // delivers typed text.
   void UpdateTextInput();
