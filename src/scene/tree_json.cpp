@@ -207,6 +207,37 @@ bool ReadValue(const json& v, TPropType type, const std::filesystem::path& baseF
   return false;
 }
 
+struct TTooDeep {};
+
+// An element kept in a file of its own, {"include": path} in its parent's
+// children (path relative to the game's JSON folder, as {"file": path}
+// strings are). Its text may nest only as deep as the levels left below
+// `level`, so that no included file makes the tree deeper than a game file.
+bool ReadIncludedElement(const std::filesystem::path& baseFolder, const std::string& name, int level, json& out,
+                         std::string& error) {
+  const std::filesystem::path file = baseFolder / name;
+  std::string text;
+  if (!ReadWholeFile(file, text)) {
+    error = "cannot read " + file.string();
+    return false;
+  }
+  const int maxDepth = 2 * (kMaxRecordNesting - level) + 1;
+  try {
+    out = json::parse(text, [maxDepth](int depth, json::parse_event_t, json&) {
+      if (depth > maxDepth) throw TTooDeep{};
+      return true;
+    });
+  } catch (const json::parse_error& e) {
+    error = file.string() + ": " + e.what();
+    return false;
+  } catch (const TTooDeep&) {
+    error = file.string() + ": elements nested deeper than " + std::to_string(kMaxRecordNesting) +
+            " levels (the game file's limit)";
+    return false;
+  }
+  return true;
+}
+
 // `level` counts the root as 1; a tree deeper than the game-file reader
 // follows is refused (it would not load whole, and this reader recurses
 // once per level).
@@ -216,6 +247,22 @@ bool FromJson(const json& element, const std::filesystem::path& baseFolder, cons
     error = path + ": elements nested deeper than " + std::to_string(kMaxRecordNesting) +
             " levels (the game file's limit)";
     return false;
+  }
+  if (element.is_object() && element.size() == 1 && element.contains("include")) {
+    if (!element["include"].is_string()) {
+      error = path + ": \"include\" must be a path";
+      return false;
+    }
+    json included;
+    if (!ReadIncludedElement(baseFolder, element["include"].get<std::string>(), level, included, error)) {
+      error = path + ": " + error;
+      return false;
+    }
+    if (included.is_object() && included.contains("include")) {
+      error = path + ": " + element["include"].get<std::string>() + " must hold an element, not another include";
+      return false;
+    }
+    return FromJson(included, baseFolder, path, level, out, error);
   }
   if (!element.is_object() || !element.contains("class") || !element["class"].is_string()) {
     error = path + ": an element must be an object with a \"class\" string";

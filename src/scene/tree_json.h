@@ -15,7 +15,9 @@
 // When building, a string may also be {"file": path}: the file's bytes, path
 // relative to the JSON file's folder (UTF-8 text is turned into
 // Windows-1251; other bytes are taken as they are). Properties missing
-// before the last one named get the class's initial values.
+// before the last one named get the class's initial values. An element may
+// be {"include": path} instead: the element object held by that JSON file,
+// path again relative to the JSON file's folder.
 #pragma once
 
 #include <filesystem>

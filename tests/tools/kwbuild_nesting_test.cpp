@@ -70,6 +70,33 @@ TEST(KwBuildNesting, DeeperTreesAreRefusedNamingTheLimit) {
   }
 }
 
+// Elements kept in files of their own: an include reads back as if it were
+// written in place; an include of an include, a missing file, a broken file
+// and a file that includes itself below its own level are refused.
+TEST(KwBuildNesting, IncludedElementsBuildInPlaceAndBadIncludesAreRefused) {
+  test::TTempFolder folder;
+  folder.Write("id.txt", "Bottom");
+  folder.Write("screen.json", R"({"class": "TKwScreen", "properties": {"Id": {"file": "id.txt"}}})");
+  folder.Write("chain.json", R"({"include": "screen.json"})");
+  folder.Write("broken.json", R"({"class": )");
+  folder.Write("self.json", R"({"class": "TKwScreen", "children": [{"include": "self.json"}]})");
+  TGameRecord built;
+  std::string error;
+  ASSERT_TRUE(GameRecordFromJson(nlohmann::json::parse(R"({"class": "TKwDB", "children": [{"include": "screen.json"}]})"),
+                                 folder.Path(), built, error))
+      << error;
+  ASSERT_EQ(built.Children.size(), 1u);
+  EXPECT_EQ(PropString(built.Children[0].Values.back()), "Bottom");
+
+  for (const char* name : {"chain.json", "broken.json", "missing.json", "self.json"}) {
+    SCOPED_TRACE(name);
+    const auto tree = nlohmann::json::parse(std::string(R"({"class": "TKwDB", "children": [{"include": ")") + name +
+                                            R"("}]})");
+    EXPECT_FALSE(GameRecordFromJson(tree, folder.Path(), built, error));
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+  }
+}
+
 struct TToolCase {
   const char* name;
   std::string text;
