@@ -18,5 +18,7 @@ kw::TBitmap32 DrawCursor();       // cursor.png
 kw::TBitmap32 DrawCloseButton();  // close.png, normal / hover
 kw::TBitmap32 DrawParticles();    // particles.bmp, four white shapes
 kw::TBitmap32 DrawGems();         // gem.png, ruby / emerald / sapphire
+kw::TBitmap32 DrawItems();        // items.png, potion / key / coin / mushroom
+kw::TBitmap32 DrawHealthFill();   // health_fill.png
 
 }  // namespace art
