@@ -94,6 +94,9 @@ class TKwImList : public TKwElement {
   double Scale = 0;                   // hover zoom
 
  private:
+  // (x, y), in the parent's frame, lies in the list's box, its right and
+  // bottom edges excluded.
+  bool InBox(int32_t x, int32_t y) const;
   // Makes cell `index` the hovered one, raising exMouseOut for the cell
   // left and exMouseIn for the cell entered.
   void HoverCell(int32_t index);

@@ -13,23 +13,21 @@ namespace {
 constexpr double kZoomGrow = 0.05;
 constexpr double kZoomShrink = 0.1;
 
-// Floor division, so that a stride of any sign splits the box into whole
-// cells as the original's div does for the positive strides it knew.
-int64_t FloorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 }  // namespace
 
-int64_t TKwImList::CellAt(int32_t x, int32_t y) const {
+bool TKwImList::InBox(int32_t x, int32_t y) const {
   const int64_t dx = int64_t(x) - X(), dy = int64_t(y) - Y();
-  if (dx < 0 || dx >= SizeX || dy < 0 || dy >= SizeY) return -1;
+  return dx >= 0 && dx < SizeX && dy >= 0 && dy < SizeY;
+}
+
+int64_t TKwImList::CellAt(int32_t x, int32_t y) const {
+  if (!InBox(x, y)) return -1;
+  const int64_t dx = int64_t(x) - X(), dy = int64_t(y) - Y();
   // A grid whose cells and spacing add up to no extent (or less) has no
   // cell under any point: the list is still hit, but nothing is hovered.
   const int64_t strideX = int64_t(ElWidth) + Space, strideY = int64_t(ElHeight) + Space;
   if (strideX <= 0 || strideY <= 0 || ColCount <= 0) return -1;
-  const int64_t column = FloorDiv(dx, strideX), row = FloorDiv(dy, strideY);
+  const int64_t column = dx / strideX, row = dy / strideY;
   // The few pixels the division of the box leaves right of the last column
   // or below the last row belong to no cell (counted on, they would name
   // the next row's first cell, or a cell the grid never shows).
@@ -40,10 +38,8 @@ int64_t TKwImList::CellAt(int32_t x, int32_t y) const {
 
 TKwElement* TKwImList::HitTest(int32_t layer, int32_t x, int32_t y, int32_t, uint8_t) {
   if (layer != Order()) return nullptr;
-  const int64_t dx = int64_t(x) - X(), dy = int64_t(y) - Y();
-  const bool inside = dx >= 0 && dx < SizeX && dy >= 0 && dy < SizeY;
   HoverCell(int32_t(CellAt(x, y)));
-  return inside ? this : nullptr;
+  return InBox(x, y) ? this : nullptr;
 }
 
 void TKwImList::HoverCell(int32_t index) {
