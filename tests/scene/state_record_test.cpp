@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scene/state_record.h"
+#include "state_record_bytes.h"
 #include "scene/state_record_json.h"
 
 namespace kw::test {
@@ -81,53 +82,23 @@ TEST(StateRecordExtended, OtherExtendedRealsRoundToTheNearestDouble) {
   }
 }
 
-std::string Le32(int32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[size_t(i)] = char(uint8_t(uint32_t(v) >> (8 * i)));
-  return s;
-}
 
 TEST(StateRecordLayout, EachTypeIsWrittenByteForByte) {
-  std::string out;
-  TStateRecord r;
-  r.Key = 0x01020304;
-  r.Name = "VIS";
-  r.Type = rtInteger;
-  r.Integer = -1;
-  AppendStateRecord(out, r);
-  EXPECT_EQ(out, std::string("\x04\x03\x02\x01\x03\x00\x00\x00VISI\xFF\xFF\xFF\xFF", 16));
-  out.clear();
-  r = {};
-  r.Key = 7;
-  r.Name = "RX";
-  r.Type = rtExtended;
-  r.Extended = ExtendedFromDouble(1.5);
-  AppendStateRecord(out, r);
-  EXPECT_EQ(out, std::string("\x07\0\0\0\x02\0\0\0RXE\0\0\0\0\0\0\0\xC0\xFF\x3F", 21));
-  out.clear();
-  r = {};
-  r.Key = -2;
-  r.Name = "W";
-  r.Type = rtWord;
-  r.Integer = 0xBEEF;
-  AppendStateRecord(out, r);
-  EXPECT_EQ(out, std::string("\xFE\xFF\xFF\xFF\x01\0\0\0WW\xEF\xBE", 12));
-  out.clear();
-  r = {};
-  r.Key = 5;
-  r.Name = "T";
-  r.Type = rtElement;
-  r.Integer = 300;
-  AppendStateRecord(out, r);
-  EXPECT_EQ(out, std::string("\x05\0\0\0\x01\0\0\0TO\x2C\x01\0\0", 14));
-  out.clear();
-  r = {};
-  r.Key = 5;
-  r.Name = "TAG";
-  r.Type = rtString;
-  r.Text = "hi";
-  AppendStateRecord(out, r);
-  EXPECT_EQ(out, Le32(5) + Le32(3) + "TAGS" + Le32(2) + "hi");
+  const struct {
+    TStateRecord record;
+    std::string bytes;
+  } cases[] = {
+      {MakeRecord(0x01020304, "VIS", rtInteger, -1), std::string("\x04\x03\x02\x01\x03\x00\x00\x00VISI\xFF\xFF\xFF\xFF", 16)},
+      {MakeRecord(7, "RX", rtExtended, 0, 1.5), std::string("\x07\0\0\0\x02\0\0\0RXE\0\0\0\0\0\0\0\xC0\xFF\x3F", 21)},
+      {MakeRecord(-2, "W", rtWord, 0xBEEF), std::string("\xFE\xFF\xFF\xFF\x01\0\0\0WW\xEF\xBE", 12)},
+      {MakeRecord(5, "T", rtElement, 300), std::string("\x05\0\0\0\x01\0\0\0TO\x2C\x01\0\0", 14)},
+      {MakeRecord(5, "TAG", rtString, 0, 0, "hi"), Le32(5) + Le32(3) + "TAGS" + Le32(2) + "hi"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendStateRecord(out, c.record);
+    EXPECT_EQ(out, c.bytes) << c.record.Name;
+  }
 }
 
 // Every record kind, then reading it back.

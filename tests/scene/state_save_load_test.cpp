@@ -12,16 +12,12 @@
 #include "drawn_scene_fixture.h"
 #include "scene/image_list_element.h"
 #include "scene/state_record.h"
+#include "state_record_bytes.h"
 
 namespace kw::test {
 namespace {
 
-// The little-endian bytes of the file's layout, written out by hand.
-std::string Le32(int32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[size_t(i)] = char(uint8_t(uint32_t(v) >> (8 * i)));
-  return s;
-}
+// The file's layout, written out by hand.
 std::string Head(int32_t key, const std::string& name, char type) {
   return Le32(key) + Le32(int32_t(name.size())) + name + type;
 }
@@ -189,18 +185,11 @@ TEST_F(StateSaveLoad, ARestoreBringsBackWhatWasSaved) {
   EXPECT_FALSE(root->LoadingFile());
 }
 
-// Records built one by one, applied to the garden.
+// One record in the file's layout.
 std::string Rec(int32_t key, const std::string& name, char type, int32_t integer = 0, const std::string& text = "",
                 double real = 0) {
-  TStateRecord r;
-  r.Key = key;
-  r.Name = name;
-  r.Type = type;
-  r.Integer = integer;
-  r.Text = text;
-  r.Extended = ExtendedFromDouble(real);
   std::string out;
-  AppendStateRecord(out, r);
+  AppendStateRecord(out, MakeRecord(key, name, type, integer, real, text));
   return out;
 }
 
