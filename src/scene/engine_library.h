@@ -17,6 +17,8 @@ class TBuiltinCall;
 std::span<const TBuiltin> ScreenBuiltins();
 // AddStar.
 std::span<const TBuiltin> StarBuiltins();
+// SaveState, LoadState.
+std::span<const TBuiltin> SaveBuiltins();
 // ListAdd, ListDel.
 std::span<const TBuiltin> ImageListBuiltins();
 

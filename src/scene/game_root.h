@@ -162,6 +162,35 @@ class TKwDB : public TKwElement {
   // The record file of saved progress; none when FileRS names none or it
   // could neither be opened nor created.
   TRecordFile* RecordFile() const { return recordFile_.get(); }
+  // --- Saved progress (state_save.cpp, state_load.cpp).
+  // The records of the whole tree, depth first from the root: animation
+  // keys and their subtrees are left out, an element with NotSave writes
+  // nothing of its own (its children still do); otherwise its published
+  // properties in class order (less the unsaved names, and X and Y of
+  // images, shapes and texts, whose RX and RY are saved), then its script
+  // variables, then an image list's ELEMENTS.
+  std::string EncodeState();
+  // Replaces the record file's content with EncodeState() at once (a failed
+  // write leaves the previous save whole) and restarts the frame timer.
+  // True without a record file (nothing is done); false when the file
+  // could not be written, with the reason in `error`.
+  bool SaveState(std::string* error = nullptr);
+  // Applies record bytes to the tree with pictures only registered
+  // (LoadNow false) and the loading flag set, then raises the after-load
+  // event ("Load") on the whole tree and restarts the frame timer. Records
+  // of unknown keys, of unsaved names, of elements with NotSave and of
+  // unknown types are passed over. Bytes that end inside a record end the
+  // application there (the records before it stay applied, the after-load
+  // event still runs) and give false.
+  bool ApplyState(std::string_view bytes);
+  // ApplyState of the record file's content. True without a record file
+  // (nothing is done); false, with the reason in `error`, when the file
+  // cannot be read or ends inside a record.
+  bool LoadState(std::string* error = nullptr);
+  // The largest record file LoadState reads; the bytes beyond it are taken
+  // as missing (the load ends there).
+  static constexpr size_t kMaxStateBytes = size_t(64) << 20;
+
   // Runs exSetScreen (event "SetScreen"): the variables it creates join the
   // root's Vars, while those the root already has keep their values.
   void RunSetScreen() { RunScript("SetScreen", exSetScreen, &Vars); }
