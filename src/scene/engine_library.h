@@ -17,6 +17,9 @@ class TBuiltinCall;
 std::span<const TBuiltin> ScreenBuiltins();
 // AddStar.
 std::span<const TBuiltin> StarBuiltins();
+// The 28 game-specific helpers (puzzle rules, progress, sparks), which
+// games register after the general list (game_helpers.h).
+std::span<const TBuiltin> GameHelperBuiltins();
 
 // The general rows and every engine row, in the game's registration order.
 TBuiltinLibrary EngineLibrary();
