@@ -3,6 +3,7 @@
 // the pointer first, then a half, a third, ... down to a hundredth of it,
 // and takes the first candidate the level's rule allows; when none is
 // allowed the piece stays where it is.
+#include <algorithm>
 #include <functional>
 
 #include "scene/game_helpers.h"
@@ -71,24 +72,30 @@ bool ZarelLev6_3(TBuiltinCall& c) {
 
 // ZarelLev4In_3(image): blocks sliding in a tray. A candidate is allowed
 // when the piece's box (its size, placed as its anchor places it) lies
-// wholly inside the parent's box and overlaps the box of no sibling with
-// another Id; so a block slides up to its neighbours and the tray's rim
-// and stops there.
+// wholly inside the parent's box, and the box swept from where it stands
+// to the candidate (the smallest box holding both) overlaps the box of no
+// sibling with another Id. So a block slides up to its neighbours and the
+// tray's rim and stops there, and never jumps over another block however
+// far the pointer went in one tick.
 bool ZarelLev4In_3(TBuiltinCall& c) {
   TKwElement* piece = ImageArg(c);
   if (!piece || !piece->Parent()) return true;
   TKwElement& tray = *piece->Parent();
   // Where the anchor puts the box's corner relative to rX, rY.
-  const double shiftX = piece->GetAbsX() - tray.GetAbsX() - NumberOf(*piece, "RX");
-  const double shiftY = piece->GetAbsY() - tray.GetAbsY() - NumberOf(*piece, "RY");
+  const double x = NumberOf(*piece, "RX"), y = NumberOf(*piece, "RY");
+  const double shiftX = piece->GetAbsX() - tray.GetAbsX() - x;
+  const double shiftY = piece->GetAbsY() - tray.GetAbsY() - y;
   const double w = piece->GetSizeX(), h = piece->GetSizeY();
   HeldDrag(*piece, [&](TCandidate p) {
     const double left = p.X + shiftX, top = p.Y + shiftY;
     if (left < 0 || top < 0 || left + w > tray.GetSizeX() || top + h > tray.GetSizeY()) return false;
+    const double sweptLeft = std::min(left, x + shiftX), sweptTop = std::min(top, y + shiftY);
+    const double sweptRight = std::max(left, x + shiftX) + w, sweptBottom = std::max(top, y + shiftY) + h;
     bool clear = true;
     ForOtherSiblings(*piece, [&](TKwElement& other) {
       const double ol = other.GetAbsX() - tray.GetAbsX(), ot = other.GetAbsY() - tray.GetAbsY();
-      if (left < ol + other.GetSizeX() && ol < left + w && top < ot + other.GetSizeY() && ot < top + h)
+      if (sweptLeft < ol + other.GetSizeX() && ol < sweptRight && sweptTop < ot + other.GetSizeY() &&
+          ot < sweptBottom)
         clear = false;
     });
     return clear;
