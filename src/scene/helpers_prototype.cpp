@@ -3,8 +3,9 @@
 // The helper is called when the player drops a piece (the image): when the
 // piece shows PROT's frame and its centre lies within 20 pixels of PROT's
 // centre on both axes, it is placed: the piece is hidden and PROT goes on
-// to its next frame. Once no visible piece is left beside PROT the level's
-// END becomes 1.
+// to its next frame. Once no visible piece is left beside PROT and the
+// sibling END (the finished picture, hidden while the level is played),
+// END is shown.
 #include <cmath>
 
 #include "scene/game_helpers.h"
@@ -31,10 +32,13 @@ TDrop DropOnPrototype(TKwElement& piece) {
     return {};
   SetIntegerAt(piece, "VIS", 0);
   SetIntegerAt(*prototype, "ANIM", frame + 1);
+  TKwElement* finished = ElementAt(piece, ".END");
   TDrop drop{true, true};
   for (const auto& other : piece.Parent()->Children())
-    if (other.get() != prototype && IsClass(other.get(), TKwClass::Image) && Visible(*other)) drop.Finished = false;
-  if (drop.Finished) SetIntegerAt(piece, ".END", 1);
+    if (other.get() != prototype && other.get() != finished && IsClass(other.get(), TKwClass::Image) &&
+        Visible(*other))
+      drop.Finished = false;
+  if (drop.Finished && finished) SetIntegerAt(*finished, "VIS", 1);
   return drop;
 }
 
