@@ -53,23 +53,23 @@ void ForgetPicked(TKwElement& image) {
 }  // namespace
 
 // FennaGIListUpdate(image): the game interface's list of things to find.
-// The level played is the value L of the interface's sibling L (.L.L), or,
-// when that is no element, the root's child whose Id is .L.ID. The things
-// are the level's image children tagged FIND; on the level "Level13" they
-// lie in its child "front" (the foreground layer). Those still visible are
-// to be found: their Keys, each followed by ";", become the list GI.LIST
-// and the elements of the image list IMLIST (shown while anything is left);
-// CNTS counts them and CNTH the things found (hidden), and the texts CNTS
-// and CNTH beside the interface show both counts.
+// The level played is the interface's parent's value L (.L, a reference
+// the game keeps). Its things are its image children tagged FIND; a level
+// that keeps its things in a layer of their own names it by its value L
+// (.L.L), and on "Level13" (.L.ID) they lie in its child "front" (the
+// foreground layer). Those still visible are to be found: their Keys, each
+// followed by ";", become the list GI.LIST and the elements of the image
+// list IMLIST (shown while anything is left); CNTS counts them and CNTH the
+// things found (hidden), and the texts CNTS and CNTH beside the interface
+// show both counts.
 bool FennaGIListUpdate(TBuiltinCall& c) {
   TKwElement* gi = ImageArg(c);
   if (!gi) return true;
-  TKwElement* level = ElementAt(*gi, ".L.L");
-  if (!level) {
-    const std::optional<TValue> id = ValueAt(*gi, ".L.ID");
-    if (id && gi->Root()) level = gi->Root()->FindChildById(id->ToString());
-  }
-  if (level && AsciiEqualNoCase(level->Id, "Level13")) level = level->FindChildById("front");
+  TKwElement* level = ElementAt(*gi, ".L");
+  if (!level) return true;
+  const std::optional<TValue> id = ValueAt(*gi, ".L.ID");
+  if (id && AsciiEqualNoCase(id->ToString(), "Level13")) level = level->FindChildById("front");
+  else if (TKwElement* layer = ElementAt(*gi, ".L.L")) level = layer;
   if (!level) return true;
   std::string keys;
   int32_t shown = 0, found = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawn_scene_fixture.h"
+#include "scene/tree_json.h"
 
 namespace kw::test {
 
@@ -33,6 +34,17 @@ class THelperTest : public TDrawnSceneTest {
     int32_t i = 0;
     EXPECT_TRUE(Read(path, name).ToInteger(i)) << path << "." << name;
     return i;
+  }
+  // Every element's properties and variables, as text: what a helper may
+  // have changed anywhere in the tree.
+  std::string DumpTree() { return DumpElement(*root); }
+  static std::string DumpElement(const TKwElement& e) {
+    std::string out = std::string(e.ClassName()) + " " + e.Id + " {";
+    for (const TPropInfo& prop : e.Properties())
+      out += std::string(prop.Name) + "=" + PropertyValueToJson(prop.Type, prop.Get(e)).dump() + ";";
+    for (int i = 0; i < e.Vars.Count(); ++i) out += e.Vars[i].Name + ":" + e.Vars[i].Value.ToString() + ";";
+    for (const auto& child : e.Children()) out += DumpElement(*child);
+    return out + "}";
   }
   // Runs the script on the root, expecting no error.
   void Call(const std::string& script) {
