@@ -26,28 +26,30 @@ void CountUp(TBuiltinCall& c, TKwElement& image) {
   SetAt(image, "GI.CNT.TEXT", TValue::String(std::to_string(count)), &c.Calc().Vars);
 }
 
-// The two objects the player picked, kept in the image's values OB1 and
-// OB2, with their places in their parent's list (PARPOS); none unless both
-// are set, live and distinct.
+// The two objects the player picked, kept in the image's (the first
+// argument's) values OB1 and OB2, with their places in their parent's list
+// (PARPOS) and whether they stand side by side; none unless both are set,
+// live and distinct. The pick is forgotten (OB1, OB2 := NIL) as it is read.
 struct TPicked {
+  TKwElement* Image = nullptr;
   TKwElement* First = nullptr;
   TKwElement* Second = nullptr;
-  int32_t FirstPlace = 0, SecondPlace = 0;
+  bool Neighbours = false;
 };
 
-std::optional<TPicked> PickedPair(TKwElement& image) {
+std::optional<TPicked> TakePickedPair(const TBuiltinCall& c) {
   TPicked p;
-  p.First = ElementAt(image, "OB1");
-  p.Second = ElementAt(image, "OB2");
+  p.Image = ImageArg(c);
+  if (!p.Image) return std::nullopt;
+  p.First = ElementAt(*p.Image, "OB1");
+  p.Second = ElementAt(*p.Image, "OB2");
   if (!p.First || !p.Second || p.First == p.Second) return std::nullopt;
-  p.FirstPlace = IntegerAt(image, "OB1.PARPOS").value_or(0);
-  p.SecondPlace = IntegerAt(image, "OB2.PARPOS").value_or(0);
+  const int32_t first = IntegerAt(*p.Image, "OB1.PARPOS").value_or(0);
+  const int32_t second = IntegerAt(*p.Image, "OB2.PARPOS").value_or(0);
+  p.Neighbours = std::abs(first - second) == 1;
+  SetAt(*p.Image, "OB1", TValue::Element(0));
+  SetAt(*p.Image, "OB2", TValue::Element(0));
   return p;
-}
-
-void ForgetPicked(TKwElement& image) {
-  SetAt(image, "OB1", TValue::Element(0));
-  SetAt(image, "OB2", TValue::Element(0));
 }
 
 }  // namespace
@@ -130,19 +132,16 @@ bool FennaLevel2LogPr(TBuiltinCall& c) {
 // goes up (CountUp) and "Lev20.Ok" plays; any other pick plays "Lev20.No".
 // The pick is then forgotten.
 bool Fenna2Lev20Log(TBuiltinCall& c) {
-  TKwElement* image = ImageArg(c);
-  if (!image) return true;
-  const std::optional<TPicked> p = PickedPair(*image);
+  const std::optional<TPicked> p = TakePickedPair(c);
   if (!p) return true;
-  if (std::abs(p->FirstPlace - p->SecondPlace) == 1 && SameTag(*p->First, *p->Second)) {
-    SetIntegerAt(*p->First, "VIS", 0);
-    SetIntegerAt(*p->Second, "VIS", 0);
-    CountUp(c, *image);
-    PlayLogicalSound(*image, "Lev20.Ok");
-  } else {
-    PlayLogicalSound(*image, "Lev20.No");
+  if (!p->Neighbours || !SameTag(*p->First, *p->Second)) {
+    PlayLogicalSound(*p->Image, "Lev20.No");
+    return true;
   }
-  ForgetPicked(*image);
+  SetIntegerAt(*p->First, "VIS", 0);
+  SetIntegerAt(*p->Second, "VIS", 0);
+  CountUp(c, *p->Image);
+  PlayLogicalSound(*p->Image, "Lev20.Ok");
   return true;
 }
 
@@ -153,26 +152,24 @@ bool Fenna2Lev20Log(TBuiltinCall& c) {
 // sorted: the count goes up (CountUp) and "Lev23.Ok" plays. The pick is
 // then forgotten.
 bool Fenna2Lev23Log(TBuiltinCall& c) {
-  TKwElement* image = ImageArg(c);
-  if (!image) return true;
-  const std::optional<TPicked> p = PickedPair(*image);
+  const std::optional<TPicked> p = TakePickedPair(c);
   if (!p) return true;
-  ForgetPicked(*image);
-  if (std::abs(p->FirstPlace - p->SecondPlace) != 1 || !p->First->Parent()) {
-    PlayLogicalSound(*image, "Lev23.No");
+  TKwElement& image = *p->Image;
+  if (!p->Neighbours || !p->First->Parent()) {
+    PlayLogicalSound(image, "Lev23.No");
     return true;
   }
   const int32_t a = int32_t(NumberOf(*p->First, "ANIM")), b = int32_t(NumberOf(*p->Second, "ANIM"));
   SetIntegerAt(*p->First, "ANIM", b);
   SetIntegerAt(*p->Second, "ANIM", a);
-  PlayLogicalSound(*image, "Lev23.Swap");
+  PlayLogicalSound(image, "Lev23.Swap");
   const std::vector<TKwElement*> row = ImageChildren(*p->First->Parent());
   const bool sorted = std::all_of(row.begin(), row.end(), [](TKwElement* e) {
     return int32_t(NumberOf(*e, "ANIM")) == e->IndexInParent();
   });
   if (!sorted) return true;
-  CountUp(c, *image);
-  PlayLogicalSound(*image, "Lev23.Ok");
+  CountUp(c, image);
+  PlayLogicalSound(image, "Lev23.Ok");
   return true;
 }
 

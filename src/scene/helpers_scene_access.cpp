@@ -13,34 +13,14 @@
 
 namespace kw {
 
-namespace {
-
-// Strict reads for the length of one lookup: a helper asks whether a value
-// is there, so an unknown name must fail rather than read as the byte 0
-// with a diagnostic. The switch is put back as it was.
-class TStrictRead {
- public:
-  TStrictRead() : saved_(ScriptContext().StrictPaths) { ScriptContext().StrictPaths = true; }
-  ~TStrictRead() { ScriptContext().StrictPaths = saved_; }
-  TStrictRead(const TStrictRead&) = delete;
-  TStrictRead& operator=(const TStrictRead&) = delete;
-
- private:
-  bool saved_;
-};
-
-// The variable table a path falls back on: the caller's, or an empty one.
-const TVarList& TableOr(const TVarList* vars) {
-  static const TVarList empty;
-  return vars ? *vars : empty;
-}
-
-}  // namespace
-
+// Reads are strict for the length of one lookup: a helper asks whether a
+// value is there, so an unknown name must fail rather than read as the byte
+// 0 with a diagnostic.
 std::optional<TValue> ValueAt(TKwElement& from, std::string_view path, const TVarList* vars) {
-  TStrictRead strict;
+  TStrictPaths strict;
+  const TVarList none;
   TValue value;
-  if (!ReadPath(&from, path, value, TableOr(vars))) return std::nullopt;
+  if (!ReadPath(&from, path, value, vars ? *vars : none)) return std::nullopt;
   return value;
 }
 
@@ -64,7 +44,8 @@ TKwElement* ElementAt(TKwElement& from, std::string_view path, const TVarList* v
 }
 
 bool SetAt(TKwElement& from, std::string_view path, const TValue& value, const TVarList* vars) {
-  return WritePath(&from, path, value, TableOr(vars));
+  const TVarList none;
+  return WritePath(&from, path, value, vars ? *vars : none);
 }
 
 bool SetIntegerAt(TKwElement& from, std::string_view path, int32_t value, const TVarList* vars) {
