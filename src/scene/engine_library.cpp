@@ -10,6 +10,7 @@ TBuiltinLibrary EngineLibrary() {
   TBuiltinLibrary lib = GeneralLibrary();
   lib.Add(ScreenBuiltins());
   lib.Add(StarBuiltins());
+  lib.Add(ImageListBuiltins());
   lib.Add(GameHelperBuiltins());
   return lib;
 }
