@@ -103,10 +103,12 @@ TEST_F(FennaHelpers, TheListOfThingsToFindAndItsCounters) {
   EXPECT_EQ(Int("S.Panel.G", "CNTH"), 1);
   EXPECT_EQ(Read("S.Panel.CntS", "TEXT").ToString(), "2");
   EXPECT_EQ(Read("S.Panel.CntH", "TEXT").ToString(), "1");
+  EXPECT_EQ(Read("S.Panel.ImList", "ELEMENTS").ToString(), "21;22;");
   EXPECT_NE(Int("S.Panel.ImList", "VIS"), 0);
   Call("KWDB.LEVEL4.A.VIS := 0; KWDB.LEVEL4.B.VIS := 0; FENNAGILISTUPDATE(KWDB.S.PANEL.G);");
   EXPECT_EQ(Read("S.Panel.G.GI", "LIST").ToString(), "");
   EXPECT_EQ(Int("S.Panel.G", "CNTH"), 3);
+  EXPECT_EQ(Read("S.Panel.ImList", "ELEMENTS").ToString(), "");
   EXPECT_EQ(Int("S.Panel.ImList", "VIS"), 0);
 }
 
