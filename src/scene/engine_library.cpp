@@ -12,6 +12,7 @@ TBuiltinLibrary EngineLibrary() {
   lib.Add(StarBuiltins());
   lib.Add(SaveBuiltins());
   lib.Add(ImageListBuiltins());
+  lib.Add(GameHelperBuiltins());
   return lib;
 }
 

@@ -21,6 +21,9 @@ std::span<const TBuiltin> StarBuiltins();
 std::span<const TBuiltin> SaveBuiltins();
 // ListAdd, ListDel.
 std::span<const TBuiltin> ImageListBuiltins();
+// The 28 game-specific helpers (puzzle rules, progress, sparks), which
+// games register after the general list (game_helpers.h).
+std::span<const TBuiltin> GameHelperBuiltins();
 
 // The general rows and every engine row, in the game's registration order.
 TBuiltinLibrary EngineLibrary();

@@ -20,5 +20,7 @@ kw::TBitmap32 DrawParticles();    // particles.bmp, four white shapes
 kw::TBitmap32 DrawGems();         // gem.png, ruby / emerald / sapphire
 kw::TBitmap32 DrawItems();        // items.png, potion / key / coin / mushroom
 kw::TBitmap32 DrawHealthFill();   // health_fill.png
+kw::TBitmap32 DrawPuzzleBoard();  // puz_board.png, the untangling board
+kw::TBitmap32 DrawPuzzleNode();   // puz_node.png, free / caught
 
 }  // namespace art
