@@ -40,9 +40,9 @@ using namespace kw::bench;
 constexpr size_t kParticles = 5000;
 
 // A fountain from the middle of the frame: particles of 2 s, born faster
-// than they die, so that the system stays full; 16-pixel sprites (a 32-pixel
-// pattern at half size), added on, turning and fading.
-TEffectRecord Fountain() {
+// than they die, so that the system stays full; sprites of a 32-pixel
+// pattern at `size` (0.5: about 16 pixels), added on, turning and fading.
+TEffectRecord Fountain(float size) {
   TEffectRecord r;
   r.Effect = 0x104;
   r.Rate = 3000;
@@ -53,7 +53,7 @@ TEffectRecord Fountain() {
   r.Gravity = {2, 6};
   r.Radial = {-1, 1};
   r.Tangential = {-2, 2};
-  r.Size = {0.5f, 0.6f, 0.3f, 0.5f};
+  r.Size = {size, size * 1.2f, size * 0.6f, 0.5f};
   r.Spin = {0, 2, 4, 0.5f};
   r.ColourBirth = 0xFF40C0FF;
   r.ColourMiddle = 0xC02080FF;
@@ -69,8 +69,8 @@ struct TFixture {
   TCanvas Canvas{Frame};
   TTexture Sprite = Texture(SpritePicture(32, 32));
   TXParticleSystem System{kParticles, 1};
-  TFixture() {
-    System.SetRecord(Fountain());
+  explicit TFixture(float size) {
+    System.SetRecord(Fountain(size));
     System.SetTexture(&Sprite);
     System.Place({512, 384});
     System.Start();
@@ -78,8 +78,9 @@ struct TFixture {
   }
 };
 
+// Sprite sizes in hundredths of the pattern: range(0).
 void Frames(benchmark::State& state, bool draw) {
-  TFixture f;
+  TFixture f(float(state.range(0)) / 100);
   long allocated = 0, frames = 0;
   for (auto _ : state) {
     const long before = allocations.load(std::memory_order_relaxed);
@@ -96,8 +97,8 @@ void Frames(benchmark::State& state, bool draw) {
 void BM_ParticlesStep(benchmark::State& state) { Frames(state, false); }
 void BM_ParticlesStepAndDraw(benchmark::State& state) { Frames(state, true); }
 
-BENCHMARK(BM_ParticlesStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParticlesStepAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesStep)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesStepAndDraw)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kw
