@@ -13,8 +13,7 @@ namespace {
 // succeeds.
 bool ProcEf(TBuiltinCall& c) {
   if (c.Count() != 2) return true;
-  const double time = c.Float(1);
-  if (TKwElement* e = ElementArg(c, 0); IsClass(e, TKwClass::Effect)) static_cast<TKwEffect*>(e)->Advance(time);
+  if (TKwElement* e = ElementArg(c, 0); IsClass(e, TKwClass::Effect)) static_cast<TKwEffect*>(e)->Advance(c.Float(1));
   c.Return(TValue::Integer(0));
   return true;
 }
