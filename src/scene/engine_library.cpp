@@ -13,6 +13,7 @@ TBuiltinLibrary EngineLibrary() {
   lib.Add(SaveBuiltins());
   lib.Add(ImageListBuiltins());
   lib.Add(GameHelperBuiltins());
+  lib.Add(EffectBuiltins());
   return lib;
 }
 

@@ -24,6 +24,8 @@ std::span<const TBuiltin> ImageListBuiltins();
 // The 28 game-specific helpers (puzzle rules, progress, sparks), which
 // games register after the general list (game_helpers.h).
 std::span<const TBuiltin> GameHelperBuiltins();
+// ProcEf.
+std::span<const TBuiltin> EffectBuiltins();
 
 // The general rows and every engine row, in the game's registration order.
 TBuiltinLibrary EngineLibrary();

@@ -21,6 +21,7 @@ class TDevice;
 struct TKwIm;
 class TKwStore;
 class TTexture;
+class TXParticleManager;
 class TMemIniFile;
 class TIniFile;
 
@@ -60,6 +61,9 @@ class TKwDB : public TKwElement {
 
   // The resource pack; none before LoadGame.
   TKwStore* Store() const { return store_.get(); }
+  // The particle manager, made by LoadGame when the root draws on a device;
+  // effect elements make their particle systems through it.
+  TXParticleManager* Particles() const { return particles_.get(); }
   // True while the game file is being read.
   bool LoadingFile() const { return loadingFile_; }
 
@@ -290,9 +294,13 @@ class TKwDB : public TKwElement {
   // The texture stars are drawn from (the particle picture); none while it
   // is not loaded.
   const TTexture* ParticlePicture() const;
+  // Gives the particle manager the particle picture's texture as it is now
+  // (after it was loaded or rebuilt); effects take it at their next draw.
+  void HandOutParticleTexture();
 
   std::string gameFileName_;
   std::unique_ptr<TKwStore> store_;
+  std::unique_ptr<TXParticleManager> particles_;
   TKwIm* particlesEntry_ = nullptr;  // "particles.bmp", locked
   TKwIm* glyphEntry_ = nullptr;      // "unicode\unicode.png", locked
   bool loadingFile_ = false;

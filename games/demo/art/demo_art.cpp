@@ -35,6 +35,7 @@ std::vector<TArtFile> ArtFiles() {
       {"gem.png", 3, 1, art::DrawGems},            {"close.png", 1, 2, art::DrawCloseButton},
       {"items.png", 4, 1, art::DrawItems},         {"health_fill.png", 1, 1, art::DrawHealthFill},
       {"puz_board.png", 1, 1, art::DrawPuzzleBoard}, {"puz_node.png", 1, 2, art::DrawPuzzleNode},
+      {"fx_campfire.png", 1, 1, art::DrawCampfire},
   };
 }
 

@@ -22,5 +22,6 @@ kw::TBitmap32 DrawItems();        // items.png, potion / key / coin / mushroom
 kw::TBitmap32 DrawHealthFill();   // health_fill.png
 kw::TBitmap32 DrawPuzzleBoard();  // puz_board.png, the untangling board
 kw::TBitmap32 DrawPuzzleNode();   // puz_node.png, free / caught
+kw::TBitmap32 DrawCampfire();     // fx_campfire.png, logs and stones under the fire
 
 }  // namespace art
