@@ -6,10 +6,21 @@
 
 namespace kw {
 
+// One line per family, in the order the families first appear among the
+// engine functions; the registration order then puts every row in its own
+// place (RegistrationOrder).
 TBuiltinLibrary EngineLibrary() {
   TBuiltinLibrary lib = GeneralLibrary();
-  lib.Add(ScreenBuiltins());
+  lib.Add(LanguageBuiltins());
+  lib.Add(SystemBuiltins());
+  lib.Add(SoundBuiltins());
+  lib.Add(SettingsBuiltins());
   lib.Add(StarBuiltins());
+  lib.Add(FileBuiltins());
+  lib.Add(ElementBuiltins());
+  lib.Add(ScreenBuiltins());
+  // SaveState, LoadState: lib.Add(SaveBuiltins()); goes here.
+  lib.Add(PixelBuiltins());
   return lib;
 }
 
