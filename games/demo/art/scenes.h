@@ -2,6 +2,8 @@
 // sheets already laid out in their grid).
 #pragma once
 
+#include <filesystem>
+
 #include "platform/picture/bitmap32.h"
 
 namespace art {
@@ -18,5 +20,10 @@ kw::TBitmap32 DrawCursor();       // cursor.png
 kw::TBitmap32 DrawCloseButton();  // close.png, normal / hover
 kw::TBitmap32 DrawParticles();    // particles.bmp, four white shapes
 kw::TBitmap32 DrawGems();         // gem.png, ruby / emerald / sapphire
+kw::TBitmap32 DrawVolumeDown();   // vol_down.png, normal / hover
+kw::TBitmap32 DrawVolumeUp();     // vol_up.png, normal / hover
+kw::TBitmap32 DrawNote();         // note.png, the music note
+// sounds/click.wav and sounds/menu_theme.wav; false when not written.
+bool WriteDemoSounds(const std::filesystem::path& folder);
 
 }  // namespace art
