@@ -1,5 +1,8 @@
 // Stars from scripts: AddStar puts one sprite into the star pool, ImStarsR
 // sprays them from the opaque pixels of a picture.
+#include <algorithm>
+#include <string>
+
 #include "platform/picture/bitmap32.h"
 #include "scene/engine_library.h"
 #include "scene/game_root.h"
