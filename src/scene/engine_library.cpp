@@ -6,9 +6,10 @@
 
 namespace kw {
 
-// One line per family, in the order the families first appear among the
-// engine functions; the registration order then puts every row in its own
-// place (RegistrationOrder).
+// One line per family: the engine functions' families in the order they
+// first appear among them, then those of animations, image lists and
+// effects; the registration order puts every row in its own place
+// (RegistrationOrder).
 TBuiltinLibrary EngineLibrary() {
   TBuiltinLibrary lib = GeneralLibrary();
   lib.Add(LanguageBuiltins());
@@ -21,6 +22,7 @@ TBuiltinLibrary EngineLibrary() {
   lib.Add(ScreenBuiltins());
   // SaveState, LoadState: lib.Add(SaveBuiltins()); goes here.
   lib.Add(PixelBuiltins());
+  lib.Add(ImageListBuiltins());
   return lib;
 }
 

@@ -33,6 +33,8 @@ std::span<const TBuiltin> ElementBuiltins();
 std::span<const TBuiltin> ScreenBuiltins();
 // GetAlpha, GetPixel.
 std::span<const TBuiltin> PixelBuiltins();
+// ListAdd, ListDel.
+std::span<const TBuiltin> ImageListBuiltins();
 
 // The general rows and every engine row, in the game's registration order.
 TBuiltinLibrary EngineLibrary();

@@ -33,6 +33,7 @@ std::vector<TArtFile> ArtFiles() {
       {"bar_fill.png", 1, 1, art::DrawBarFill},    {"panel.png", 1, 1, art::DrawPanel},
       {"cursor.png", 1, 1, art::DrawCursor},       {"particles.bmp", 4, 1, art::DrawParticles},
       {"gem.png", 3, 1, art::DrawGems},            {"close.png", 1, 2, art::DrawCloseButton},
+      {"items.png", 4, 1, art::DrawItems},         {"health_fill.png", 1, 1, art::DrawHealthFill},
       {"vol_down.png", 1, 2, art::DrawVolumeDown}, {"vol_up.png", 1, 2, art::DrawVolumeUp}, {"note.png", 1, 1, art::DrawNote},
   };
 }

@@ -20,6 +20,8 @@ kw::TBitmap32 DrawCursor();       // cursor.png
 kw::TBitmap32 DrawCloseButton();  // close.png, normal / hover
 kw::TBitmap32 DrawParticles();    // particles.bmp, four white shapes
 kw::TBitmap32 DrawGems();         // gem.png, ruby / emerald / sapphire
+kw::TBitmap32 DrawItems();        // items.png, potion / key / coin / mushroom
+kw::TBitmap32 DrawHealthFill();   // health_fill.png
 kw::TBitmap32 DrawVolumeDown();   // vol_down.png, normal / hover
 kw::TBitmap32 DrawVolumeUp();     // vol_up.png, normal / hover
 kw::TBitmap32 DrawNote();         // note.png, the music note
