@@ -43,13 +43,6 @@ class EngineElementsTest : public TBridgeTest {
     root->Init();
   }
   std::string RootLog() { return Var(root->Vars, "LOG").ToString(); }
-  // Runs `text` on the root; answers the error message, empty for none.
-  std::string RunOnRoot(const std::string& text, TVarList* left = nullptr) {
-    int error = 0;
-    TVarList vars = Run(*root, text, &error);
-    if (left) *left = vars;
-    return error ? InterpreterPool().Entry(1).ErrorMessage() : std::string();
-  }
 };
 
 TEST_F(EngineElementsTest, TheRowsStandInTheGamesRegistrationOrder) {

@@ -15,12 +15,13 @@ class EngineFilesTest : public TRootTest {
  protected:
   fs::path UserFolder() const { return home.Path() / "Nimbrel" / "Test game"; }
   fs::path SettingsFile() const { return UserFolder() / "game.ini"; }
-  // Runs `text` on the root: the error message (empty for none) and R.
+  // Runs `text` on the root: the error message (empty for none); `result`
+  // receives R.
   std::string RunOnRoot(const std::string& text, std::string* result = nullptr) {
-    int error = 0;
-    TVarList left = Run(*root, text, &error);
+    TVarList left;
+    const std::string error = TRootTest::RunOnRoot(text, &left);
     if (result) *result = Var(left, "R").ToString();
-    return error ? InterpreterPool().Entry(1).ErrorMessage() : std::string();
+    return error;
   }
   std::string GetIni(const std::string& section, const std::string& key, const std::string& fallback = "none") {
     std::string r;

@@ -27,9 +27,8 @@ class EnginePixelsTest : public TDrawnSceneTest {
   }
   // The value a script leaves in R, as text with its kind.
   std::string Result(const std::string& text) {
-    int error = 0;
-    TVarList left = Run(*root, text, &error);
-    if (error) return "error " + InterpreterPool().Entry(1).ErrorMessage();
+    TVarList left;
+    if (std::string error = RunOnRoot(text, &left); !error.empty()) return "error " + error;
     const TValue r = Var(left, "R");
     return r.kind == TValueKind::Empty ? "none" : r.ToString();
   }

@@ -29,11 +29,7 @@ class EngineSoundTest : public TRootTest {
     sound.reset();
     TRootTest::TearDown();
   }
-  void Script(const std::string& text) {
-    int error = 0;
-    Run(*root, text, &error);
-    EXPECT_EQ(error, 0) << text << ": " << InterpreterPool().Entry(1).ErrorMessage();
-  }
+  void Script(const std::string& text) { EXPECT_EQ(RunOnRoot(text), "") << text; }
   void Ticks(int count) {
     for (int i = 0; i < count; ++i) {
       sound->MusicFadeTick();
