@@ -129,8 +129,9 @@ class TKwDB : public TKwElement {
   // Activates the first inactive star with these values; nothing when all
   // are active. An empty colour text gives a random colour; otherwise it is
   // read as a whole number (decimal or "$" hexadecimal), and a text that is
-  // not one leaves the slot's colour as it was.
-  void AddStar(int32_t pattern, std::string_view colourText, double angle, double x, double y, double scale,
+  // not one leaves the slot's colour as it was. False when the star was
+  // dropped.
+  bool AddStar(int32_t pattern, std::string_view colourText, double angle, double x, double y, double scale,
                double angleStep, double scaleStep, double xStep, double yStep, int32_t layer, int32_t drawFx);
   // One process tick: every active star moves by its steps; a star whose
   // scale is no longer above 0 goes out.

@@ -73,6 +73,10 @@ struct TShellState {
   // long operation took (loading, a screen switch) does not count as
   // elapsed game time.
   std::function<void()> RestartFrameTimer;
+  // Set by the shell when its window has a desktop to open addresses with
+  // (none headless, in tools and tests): hands a web or mail address, UTF-8,
+  // to the desktop's opener. GoToURL checks the address before it calls it.
+  std::function<bool(const std::string& url)> OpenUrl;
 };
 
 // The one instance.

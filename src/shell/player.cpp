@@ -215,6 +215,9 @@ void TPlayer::DeviceInitialize() {
   // loading view it draws meanwhile go through the root's device, which is
   // the player's, so no drawing hook is needed.)
   Shell().RestartFrameTimer = [this] { timer_.Reset(); };
+  // Scripts may open web addresses only where there is a desktop to show
+  // them; the headless run opens nothing.
+  if (!window_.IsHeadless()) Shell().OpenUrl = [this](const std::string& url) { return window_.OpenUrl(url); };
   FindGame();
   CreateAndLoadRoot();
 
@@ -255,6 +258,7 @@ void TPlayer::FormClose() {
   Shell().ApplyDisplayMode = nullptr;
   Shell().ShowSystemCursor = nullptr;
   Shell().RestartFrameTimer = nullptr;
+  Shell().OpenUrl = nullptr;
   window_.Close();
   if (record_) {
     std::fclose(record_);

@@ -1,6 +1,7 @@
 #include "shell/state_dump.h"
 
 #include "media/picture_table.h"
+#include "media/sound.h"
 #include "particles/particle_system.h"
 #include "platform/base/files.h"
 #include "scene/effect_element.h"
@@ -42,6 +43,26 @@ ojson ElementStateToJson(const TKwElement& element) {
   return out;
 }
 
+// The sound system's state: the volumes, every sound asked for, and every
+// music with whether it plays and where its fade stands.
+ojson SoundStateToJson(TSoundSystem& sound) {
+  ojson out;
+  out["SoundVolume"] = sound.SoundVolume();
+  out["MusicVolume"] = sound.MusicVolume();
+  ojson sounds = ojson::array();
+  for (const TSound& s : sound.SampleTable()) sounds.push_back({{"Name", JsonTextFromCp1251(s.Name)}, {"Loaded", bool(s.Sample)}});
+  out["Sounds"] = std::move(sounds);
+  ojson music = ojson::array();
+  for (const TSound& m : sound.MusicTable())
+    music.push_back({{"Name", JsonTextFromCp1251(m.Name)},
+                     {"Loaded", bool(m.Stream)},
+                     {"Playing", sound.IsPlaying(m)},
+                     {"Level", m.Level},
+                     {"LevelTarget", m.LevelTarget}});
+  out["Music"] = std::move(music);
+  return out;
+}
+
 ojson StateDump(int64_t frame, const TKwElement* root) {
   const TShellState& shell = Shell();
   ojson dump;
@@ -56,6 +77,7 @@ ojson StateDump(int64_t frame, const TKwElement* root) {
       {"MsX", shell.MsX},
       {"MsY", shell.MsY},
   };
+  dump["sound"] = shell.Sound ? SoundStateToJson(*shell.Sound) : ojson(nullptr);
   dump["tree"] = root ? ElementStateToJson(*root) : ojson(nullptr);
   return dump;
 }
