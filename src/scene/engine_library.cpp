@@ -10,6 +10,7 @@ TBuiltinLibrary EngineLibrary() {
   TBuiltinLibrary lib = GeneralLibrary();
   lib.Add(ScreenBuiltins());
   lib.Add(StarBuiltins());
+  lib.Add(AnimationBuiltins());
   return lib;
 }
 

@@ -17,6 +17,8 @@ class TBuiltinCall;
 std::span<const TBuiltin> ScreenBuiltins();
 // AddStar.
 std::span<const TBuiltin> StarBuiltins();
+// AnimStart, AnimStop, AnimBreak, AnimPlay.
+std::span<const TBuiltin> AnimationBuiltins();
 
 // The general rows and every engine row, in the game's registration order.
 TBuiltinLibrary EngineLibrary();
