@@ -161,14 +161,14 @@ void FillRecords(const TActor& actor, const TKwAnim& anim, const TKwAnKey& key, 
   r.X += actor.G.Texture->PatternWidth() * 0.5 * r.Scale;
   r.Y += actor.G.Texture->PatternHeight() * 0.5 * r.Scale;
   if (const TActorTrack* track = actor.Track) {
-    const double frame = double(start + j);
-    r.X = track->Splines[tvX].At(frame);
-    r.Y = track->Splines[tvY].At(frame);
-    r.Angle = track->Splines[tvAngle].At(frame);
+    const TTrackPoint point = track->At(double(start + j));
+    r.X = point[tvX];
+    r.Y = point[tvY];
+    r.Angle = point[tvAngle];
     if (g.InterpolSc) {
-      r.Scale = track->Splines[tvScale].At(frame);
-      r.ScaleX = track->Splines[tvScaleX].At(frame);
-      r.ScaleY = track->Splines[tvScaleY].At(frame);
+      r.Scale = point[tvScale];
+      r.ScaleX = point[tvScaleX];
+      r.ScaleY = point[tvScaleY];
     }
   }
   const double gOpacity = ColourOpacity(g.Colour), pOpacity = ColourOpacity(p.Colour);

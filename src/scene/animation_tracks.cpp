@@ -41,7 +41,7 @@ bool TKeySpline::Build(std::span<const double> times, std::span<const double> va
   return true;
 }
 
-double TKeySpline::At(double time) const {
+size_t TKeySpline::PieceAt(double time) const {
   if (pieces_.empty()) return 0;
   // The search ALGLIB's own evaluation makes: the piece l with
   // node[l] < time <= node[l + 1], held to the first and last piece.
@@ -51,9 +51,21 @@ double TKeySpline::At(double time) const {
     if (nodes_[m] >= time) r = m;
     else l = m;
   }
-  const std::array<double, 4>& c = pieces_[l];
-  const double t = time - nodes_[l];
+  return l;
+}
+
+double TKeySpline::Value(size_t piece, double time) const {
+  if (piece >= pieces_.size()) return 0;
+  const std::array<double, 4>& c = pieces_[piece];
+  const double t = time - nodes_[piece];
   return c[0] + t * (c[1] + t * (c[2] + t * c[3]));
+}
+
+TTrackPoint TActorTrack::At(double time) const {
+  TTrackPoint point{};
+  const size_t piece = Splines[0].PieceAt(time);
+  for (size_t q = 0; q < tvCount; ++q) point[q] = Splines[q].Value(piece, time);
+  return point;
 }
 
 void TActorTracks::Add(const std::string& id, double time, const TTrackPoint& point) {

@@ -24,7 +24,11 @@ class TKeySpline {
   // The value at `time`: the piece whose span holds it (a time on a node
   // takes the piece that ends there), the first or last piece beyond the
   // ends.
-  double At(double time) const;
+  double At(double time) const { return Value(PieceAt(time), time); }
+  // The two halves of At, for splines that share their nodes: the piece
+  // for a time, and the value of a piece at a time.
+  size_t PieceAt(double time) const;
+  double Value(size_t piece, double time) const;
 
  private:
   std::vector<double> nodes_;                  // times, n of them
@@ -38,8 +42,10 @@ using TTrackPoint = std::array<double, tvCount>;
 struct TActorTrack {
   std::vector<double> Times;
   std::vector<TTrackPoint> Points;
-  std::array<TKeySpline, tvCount> Splines;
+  std::array<TKeySpline, tvCount> Splines;  // all through the same times
   bool HasSpline = false;
+  // Every quantity at `time` (the piece is looked up once).
+  TTrackPoint At(double time) const;
 };
 
 // The tracks of one animation by actor Id (compared exactly).
