@@ -33,6 +33,7 @@ std::vector<TArtFile> ArtFiles() {
       {"bar_fill.png", 1, 1, art::DrawBarFill},    {"panel.png", 1, 1, art::DrawPanel},
       {"cursor.png", 1, 1, art::DrawCursor},       {"particles.bmp", 4, 1, art::DrawParticles},
       {"gem.png", 3, 1, art::DrawGems},            {"close.png", 1, 2, art::DrawCloseButton},
+      {"anim_gnome.png", 3, 1, art::DrawGnome},
   };
 }
 

@@ -18,5 +18,6 @@ kw::TBitmap32 DrawCursor();       // cursor.png
 kw::TBitmap32 DrawCloseButton();  // close.png, normal / hover
 kw::TBitmap32 DrawParticles();    // particles.bmp, four white shapes
 kw::TBitmap32 DrawGems();         // gem.png, ruby / emerald / sapphire
+kw::TBitmap32 DrawGnome();        // anim_gnome.png, walking / waving / waving (anim_gnome.cpp)
 
 }  // namespace art
