@@ -2,6 +2,7 @@
 // leaving, holding their place and cross-fading, direction patterns, spline
 // paths through the keys, the bounds of the table, and when it is built.
 #include <cmath>
+#include <limits>
 
 #include "animation_fixture.h"
 
@@ -248,6 +249,18 @@ TEST_F(AnimationFrames, HugeAnimationsAreCutAtTheTablesBounds) {
   for (int i = 0; i < 3000; ++i) keys += (i ? "," : "") + KeyWithA(10000 + i, 0, i % 7, 0);
   LoadAnimations(AnimJson(3, "Long", R"("Interpol": true, "Rep": true)", keys));
   EXPECT_EQ(Anim("S.Long").FrameCount(), 3000);
+}
+
+// A value no spline can pass through (not finite) leaves that actor's path
+// straight instead of failing the build.
+TEST_F(AnimationFrames, AnActorWithoutAFiniteSplineMovesInAStraightLine) {
+  LoadAnimations(AnimJson(3, "An", R"("Interpol": true)",
+                          KeyWithA(10, 9, 0, 0) + "," + KeyWithA(11, 9, 100, 100) + "," + KeyWithA(12, 0, 200, 0)));
+  Image("S.An.K11.A").ScaleX = std::numeric_limits<long double>::infinity();
+  TKwAnim& anim = Anim("S.An");
+  anim.Build();
+  ASSERT_EQ(anim.FrameCount(), 21);
+  EXPECT_DOUBLE_EQ(anim.Frames().Row(5)[0].Y, 50 + 1) << "halfway along the straight line";
 }
 
 // Writing Pos wraps with Rep and holds at the last frame without; the
