@@ -8,6 +8,7 @@
 #include "scene/game_root.h"
 #include "scene/prop_fields.h"
 #include "scene/run_event.h"
+#include "scene/screen_element.h"
 #include "scene/shell_state.h"
 
 namespace kw {
@@ -43,12 +44,7 @@ void TKwAnim::SetMorph(TBool8 value) {
   Build();
 }
 
-void TKwAnim::SetImBack(std::string_view name) {
-  background_ = name.empty() ? nullptr : &KwImages().RequestImage(name, false);
-  if (!background_ || !background_->Texture) return;
-  SizeX = background_->Texture->PatternWidth();
-  SizeY = background_->Texture->PatternHeight();
-}
+void TKwAnim::SetImBack(std::string_view name) { background_ = RequestBackground(name, SizeX, SizeY); }
 
 std::string TKwAnim::ImBack() const { return background_ ? background_->Name : std::string(); }
 
@@ -135,15 +131,8 @@ int32_t TKwExAnim::GetSizeY() const {
   return anim ? anim->GetSizeY() : 0;
 }
 
-int32_t TKwExAnim::GetAbsX() const {
-  const int64_t x = int64_t(X()) - AnchorShiftWhole(PosHor, GetSizeX());
-  return ClampToInt32(Parent() ? x + Parent()->GetAbsX() : x);
-}
-
-int32_t TKwExAnim::GetAbsY() const {
-  const int64_t y = int64_t(Y()) - AnchorShiftWhole(PosVert, GetSizeY());
-  return ClampToInt32(Parent() ? y + Parent()->GetAbsY() : y);
-}
+int32_t TKwExAnim::GetAbsX() const { return AnchoredAbsX(PosHor, GetSizeX()); }
+int32_t TKwExAnim::GetAbsY() const { return AnchoredAbsY(PosVert, GetSizeY()); }
 
 void TKwExAnim::LoadResources() {
   TKwElement::LoadResources();
