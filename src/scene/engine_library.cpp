@@ -10,6 +10,10 @@ TBuiltinLibrary EngineLibrary() {
   TBuiltinLibrary lib = GeneralLibrary();
   lib.Add(ScreenBuiltins());
   lib.Add(StarBuiltins());
+  lib.Add(SaveBuiltins());
+  lib.Add(ImageListBuiltins());
+  lib.Add(GameHelperBuiltins());
+  lib.Add(EffectBuiltins());
   lib.Add(AnimationBuiltins());
   return lib;
 }

@@ -17,6 +17,15 @@ class TBuiltinCall;
 std::span<const TBuiltin> ScreenBuiltins();
 // AddStar.
 std::span<const TBuiltin> StarBuiltins();
+// SaveState, LoadState.
+std::span<const TBuiltin> SaveBuiltins();
+// ListAdd, ListDel.
+std::span<const TBuiltin> ImageListBuiltins();
+// The 28 game-specific helpers (puzzle rules, progress, sparks), which
+// games register after the general list (game_helpers.h).
+std::span<const TBuiltin> GameHelperBuiltins();
+// ProcEf.
+std::span<const TBuiltin> EffectBuiltins();
 // AnimStart, AnimStop, AnimBreak, AnimPlay.
 std::span<const TBuiltin> AnimationBuiltins();
 

@@ -47,6 +47,10 @@ struct TShellState {
   uint64_t RandomSeed = 0;
   bool SeedGiven = false;
 
+  // Process ticks per second of the frame timer (its Speed): effects step
+  // their particles by DAnim / TimerSpeed seconds a tick. Set by the shell.
+  double TimerSpeed = 30.0;
+
   // The player's sound and music (owned by the player for the whole run;
   // none in tools and tests that play no sound).
   TSoundSystem* Sound = nullptr;

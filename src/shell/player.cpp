@@ -65,6 +65,7 @@ int TPlayer::Run() {
   // (the registry is built in), the script interpreters (script layer) and
   // LoadNow, which is true until the game file is read.
   ResetShellState();
+  Shell().TimerSpeed = timer_.Speed;
   Shell().SeedGiven = options_.Seed.has_value();
   Shell().RandomSeed = options_.Seed ? *options_.Seed
                                      : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());

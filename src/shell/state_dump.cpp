@@ -1,7 +1,9 @@
 #include "shell/state_dump.h"
 
 #include "media/picture_table.h"
+#include "particles/particle_system.h"
 #include "platform/base/files.h"
+#include "scene/effect_element.h"
 #include "scene/element.h"
 #include "scene/shell_state.h"
 #include "scene/tree_json.h"
@@ -23,6 +25,11 @@ ojson ElementStateToJson(const TKwElement& element) {
   ojson props = ojson::object();
   for (const TPropInfo& prop : element.Properties()) props[prop.Name] = PropertyValueToJson(prop.Type, prop.Get(element));
   out["properties"] = std::move(props);
+  // What an effect shows: its live particles.
+  if (IsClass(&element, TKwClass::Effect)) {
+    const TXParticleSystem* system = static_cast<const TKwEffect&>(element).System();
+    out["particles"] = system ? system->Count() : 0;
+  }
   ojson vars = ojson::object();
   for (int i = 0; i < element.Vars.Count(); ++i) {
     const TVar& v = element.Vars[i];

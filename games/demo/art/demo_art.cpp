@@ -33,6 +33,9 @@ std::vector<TArtFile> ArtFiles() {
       {"bar_fill.png", 1, 1, art::DrawBarFill},    {"panel.png", 1, 1, art::DrawPanel},
       {"cursor.png", 1, 1, art::DrawCursor},       {"particles.bmp", 4, 1, art::DrawParticles},
       {"gem.png", 3, 1, art::DrawGems},            {"close.png", 1, 2, art::DrawCloseButton},
+      {"items.png", 4, 1, art::DrawItems},         {"health_fill.png", 1, 1, art::DrawHealthFill},
+      {"puz_board.png", 1, 1, art::DrawPuzzleBoard}, {"puz_node.png", 1, 2, art::DrawPuzzleNode},
+      {"fx_campfire.png", 1, 1, art::DrawCampfire},
       {"anim_gnome.png", 3, 1, art::DrawGnome},
   };
 }

@@ -18,6 +18,11 @@ kw::TBitmap32 DrawCursor();       // cursor.png
 kw::TBitmap32 DrawCloseButton();  // close.png, normal / hover
 kw::TBitmap32 DrawParticles();    // particles.bmp, four white shapes
 kw::TBitmap32 DrawGems();         // gem.png, ruby / emerald / sapphire
+kw::TBitmap32 DrawItems();        // items.png, potion / key / coin / mushroom
+kw::TBitmap32 DrawHealthFill();   // health_fill.png
+kw::TBitmap32 DrawPuzzleBoard();  // puz_board.png, the untangling board
+kw::TBitmap32 DrawPuzzleNode();   // puz_node.png, free / caught
+kw::TBitmap32 DrawCampfire();     // fx_campfire.png, logs and stones under the fire
 kw::TBitmap32 DrawGnome();        // anim_gnome.png, walking / waving / waving (anim_gnome.cpp)
 
 }  // namespace art
