@@ -9,7 +9,8 @@ namespace kw {
 // One line per family: the engine functions' families in the order they
 // first appear among them, then those of animations, image lists and
 // effects; the registration order puts every row in its own place
-// (RegistrationOrder).
+// (RegistrationOrder). The game-specific helpers are in no such place:
+// they follow all of these, in the order of their own table.
 TBuiltinLibrary EngineLibrary() {
   TBuiltinLibrary lib = GeneralLibrary();
   lib.Add(LanguageBuiltins());

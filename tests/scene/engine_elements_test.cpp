@@ -3,6 +3,8 @@
 // every engine row: exact counts fail the call, an element of the wrong
 // class is ignored and the call succeeds.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "bridge_fixture.h"
 #include "scene/engine_library.h"
@@ -49,21 +51,12 @@ TEST_F(EngineElementsTest, TheRowsStandInTheGamesRegistrationOrder) {
   const TBuiltinLibrary library = EngineLibrary();
   std::vector<std::string> names;
   for (const TBuiltin* row : library.Ordered()) names.push_back(row->Name);
-  // The stretches of the game's list that hold only rows of these files
-  // (ProcEf, SaveState and LoadState, rows of other files, sit between).
-  const std::vector<std::vector<std::string>> runs = {
-      {"Update", "Process", "MsDown", "MsMove", "Init", "Show", "SetFocus", "SetScreen"},
-      {"GetAlpha", "GetPixel", "MoveTo"},
-      {"GetText", "GoToURL", "LoadIm", "EndLoadIm"},
-      {"TimerReset", "GetIni", "SetIni", "DelFile", "ToFront", "PlaySnd", "PlayMuz", "StopMuz", "ExitGame", "AddStar",
-       "ImStarsR"},
-  };
-  for (const auto& run : runs) {
-    auto first = std::find(names.begin(), names.end(), run.front());
-    ASSERT_NE(first, names.end()) << run.front();
-    EXPECT_TRUE(std::equal(run.begin(), run.end(), first)) << "the run from " << run.front();
-  }
-  EXPECT_EQ(names.back(), "ImStarsR") << "the engine rows close the list";
+  // Every name of the game's list has its row, in that order; then the 28
+  // game-specific helpers follow in the order of their own table.
+  std::vector<std::string> expected(RegistrationOrder().begin(), RegistrationOrder().end());
+  for (const TBuiltin& row : GameHelperBuiltins()) expected.push_back(row.Name);
+  EXPECT_EQ(GameHelperBuiltins().size(), 28u);
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(EngineElementsTest, EachOperationRunsTheElementsEvents) {
