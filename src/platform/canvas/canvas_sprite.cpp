@@ -140,20 +140,22 @@ struct TPart {
   int32_t Du = 0, Dv = 0;  // fixed-point steps along a row
 };
 
-bool Fits(int64_t f) { return f > -LaneLimit && f < LaneLimit; }
-
 // True when every fixed-point coordinate the part can step over its rows
-// and the columns [left, right) fits the lanes (the planes are affine, so
-// the corners bound them); sets the part's steps.
-bool PartFits(TPart& p, int left, int right, bool filter) {
+// and the columns [left, right) fits the lanes, with room to spare for
+// rounding (the planes are affine, so the corners bound them); sets the
+// part's steps.
+bool PartFits(TPart& p, int left, int right) {
+  const raster::TSetup& s = p.Setup;
+  const double limit = double(LaneLimit / 2) / raster::Fixed;
   for (double x : {left + 0.5, right - 0.5}) {
     for (double y : {p.Tri.RowFirst + 0.5, p.Tri.RowEnd - 0.5}) {
-      const raster::TStepper s(p.Setup, x, y, filter);
-      if (!Fits(s.U) || !Fits(s.V) || std::abs(s.Du) >= StepLimit || std::abs(s.Dv) >= StepLimit) return false;
-      p.Du = int32_t(s.Du);
-      p.Dv = int32_t(s.Dv);
+      if (!(std::fabs(s.Eval(s.U, x, y)) < limit) || !(std::fabs(s.Eval(s.V, x, y)) < limit)) return false;
     }
   }
+  const int64_t du = raster::ToFixed(s.U.Dx), dv = raster::ToFixed(s.V.Dx);
+  if (std::abs(du) >= StepLimit || std::abs(dv) >= StepLimit) return false;
+  p.Du = int32_t(du);
+  p.Dv = int32_t(dv);
   return true;
 }
 
@@ -179,7 +181,7 @@ bool TCanvas::TryDrawSprite(const TPattern& p, const std::array<TVertex, 4>& v, 
   for (TPart& part : parts) {
     if (!part.On) continue;
     part.Setup = raster::MakeSetup(part.Tri.A, part.Tri.B, part.Tri.C);
-    if (!PartFits(part, left, right, filter)) return false;
+    if (!PartFits(part, left, right)) return false;
   }
 
   TSpriteRunFn run = nullptr;

@@ -72,13 +72,16 @@ inline TSetup MakeSetup(const TVertex& a, const TVertex& b, const TVertex& c) {
 // 16.16 fixed point, rounded half away from zero.
 inline int64_t ToFixed(double f) {
   const double t = std::clamp(f, -FixedLimit, FixedLimit) * Fixed;
-  return t >= 0 ? int64_t(t + 0.5) : -int64_t(0.5 - t);
+  // Both roundings, then a pick: no branch on the sign, which the turned
+  // sprites make unpredictable.
+  const int64_t up = int64_t(t + 0.5), down = -int64_t(0.5 - t);
+  return t >= 0 ? up : down;
 }
 
 // Ceiling of a value already limited to CoordLimit.
 inline int Ceil(double f) {
   const int i = int(f);
-  return i < f ? i + 1 : i;
+  return i + int(i < f);
 }
 
 // A plane's value at (xc, yc), less `bias`, in fixed point.
