@@ -65,6 +65,8 @@ std::vector<TQuad> Quads() {
     quads.push_back(Turned(24, 36.8, angle, 1.5));
     quads.push_back(Turned(1, 0.5, angle, 2));
     quads.push_back(Turned(70, 19, angle, 1));  // wholly outside
+    quads.push_back(Turned(1e12, 19, angle, 1));
+    quads.push_back(Turned(24, -3e11, angle, 1));
   }
   // Smaller than a pixel, and around the size where the general loop
   // takes over again.

@@ -171,12 +171,27 @@ bool TCanvas::TryDrawSprite(const TPattern& p, const std::array<TVertex, 4>& v, 
   if (!(maxX - minX <= SpriteMaxSize) || !(maxY - minY <= SpriteMaxSize)) return false;  // also not finite
 
   const TClipRect bounds = Bounds();
+  // The box of pixels the quad can touch, within the bounds (in doubles
+  // first: the corners may lie anywhere).
+  auto within = [](double f, int lo, int hi) { return int(std::clamp(f, double(lo), double(hi))); };
+  const int left = within(std::floor(minX), bounds.Left, bounds.Right);
+  const int right = within(std::ceil(maxX) + 1, bounds.Left, bounds.Right);
+  const int top = within(std::floor(minY), bounds.Top, bounds.Bottom);
+  const int bottom = within(std::ceil(maxY) + 1, bounds.Top, bounds.Bottom);
+  if (left < right) {
+    // The target's rows lie 4 bytes × width apart and are seldom cached
+    // where a sprite lands: ask for them now, so that they arrive while
+    // the quad is set up.
+    for (int y = top; y < bottom; ++y) {
+      const uint32_t* row = target_.Pixels.data() + ptrdiff_t(y) * target_.Width;
+      __builtin_prefetch(row + left, 1);
+      __builtin_prefetch(row + right - 1, 1);
+    }
+  }
   TPart parts[2];
   parts[0].On = raster::MakeTriangle(v[0], v[1], v[2], bounds, parts[0].Tri);
   parts[1].On = raster::MakeTriangle(v[0], v[2], v[3], bounds, parts[1].Tri);
   if (!parts[0].On && !parts[1].On) return true;  // nothing inside the bounds
-  const int left = std::max(bounds.Left, int(std::floor(minX)));
-  const int right = std::min(bounds.Right, int(std::ceil(maxX)) + 1);
   const bool filter = antialias_;
   for (TPart& part : parts) {
     if (!part.On) continue;
