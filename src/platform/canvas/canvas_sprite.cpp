@@ -7,7 +7,7 @@
 // outweighs the pixels. Here the quad is set up once, then each row is one
 // run over the pixels of both triangles: eight pixels at a time (AVX2), the
 // texel fetched, multiplied by the colour and blended in registers, the
-// ends of the run masked.
+// pixels of a group that lie past the run's ends written back unchanged.
 //
 // The pixels are those of the general path, exactly: the coverage comes
 // from the same triangle walk (raster_triangle.h), and each pixel steps the
