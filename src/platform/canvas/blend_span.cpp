@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/canvas/blend_simd.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define KW_CANVAS_AVX2 1
 #endif
 
 namespace kw {
@@ -71,39 +69,6 @@ inline __m128i Copy4(__m128i s, __m128i d) {
 #endif
 
 #if KW_CANVAS_AVX2
-// Eight-pixel forms of the same arithmetic.
-__attribute__((target("avx2"))) inline __m256i Div255x(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
-}
-
-__attribute__((target("avx2"))) inline __m256i SpreadAlphax(__m256i px16) {
-  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-
-__attribute__((target("avx2"))) inline __m256i Alpha8(__m256i s, __m256i d) {
-  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
-  __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
-  __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-  __m256i al = SpreadAlphax(sl), ah = SpreadAlphax(sh);
-  __m256i rl = _mm256_add_epi16(_mm256_mullo_epi16(sl, al), _mm256_mullo_epi16(dl, _mm256_sub_epi16(ff, al)));
-  __m256i rh = _mm256_add_epi16(_mm256_mullo_epi16(sh, ah), _mm256_mullo_epi16(dh, _mm256_sub_epi16(ff, ah)));
-  return _mm256_packus_epi16(Div255x(rl), Div255x(rh));
-}
-
-__attribute__((target("avx2"))) inline __m256i Add8(__m256i s, __m256i d) {
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
-  __m256i rl = Div255x(_mm256_mullo_epi16(sl, SpreadAlphax(sl)));
-  __m256i rh = Div255x(_mm256_mullo_epi16(sh, SpreadAlphax(sh)));
-  return _mm256_adds_epu8(d, _mm256_packus_epi16(rl, rh));
-}
-
-__attribute__((target("avx2"))) inline __m256i Copy8(__m256i s, __m256i d) {
-  __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(s, _mm256_set1_epi32(int(0xFF000000u))), _mm256_setzero_si256());
-  return _mm256_blendv_epi8(s, d, clear);
-}
-
 template <TBlendKind K>
 __attribute__((target("avx2"))) int BlendSpanAvx2(const uint32_t* src, uint32_t* dst, int n) {
   const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
@@ -131,14 +96,11 @@ __attribute__((target("avx2"))) int BlendSpanAvx2(const uint32_t* src, uint32_t*
 }
 
 __attribute__((target("avx2"))) int ModulateAvx2(uint32_t* buf, int n, uint32_t colour) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i c16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), zero);
+  const __m256i c16 = ColourLanes(colour);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + i));
-    __m256i lo = Div255x(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), c16));
-    __m256i hi = Div255x(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), c16));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + i), _mm256_packus_epi16(lo, hi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + i), Modulate8(s, c16));
   }
   return i;
 }
@@ -296,17 +258,14 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const TBlend& b, const TRowSp
 
 template <TBlendKind K>
 __attribute__((target("avx2"))) void BlendRowsTintedAvx2(const TBlend& b, const TRowSpans& r, const uint32_t* colours) {
-  const __m256i zero = _mm256_setzero_si256();
   for (int row = 0; row < r.Rows; ++row) {
     const uint32_t* src = r.Src + row * r.SrcStride;
     uint32_t* dst = r.Dst + row * r.DstStride;
     const uint32_t colour = colours[row];
-    const __m256i c16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), zero);
+    const __m256i c16 = ColourLanes(colour);
     int i = 0;
     for (; i + 8 <= r.Width; i += 8) {
-      const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-      const __m256i s = _mm256_packus_epi16(Div255x(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), c16)),
-                                            Div255x(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), c16)));
+      const __m256i s = Modulate8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), c16);
       const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
       __m256i out;
       if constexpr (K == TBlendKind::Copy) out = Copy8(s, d);

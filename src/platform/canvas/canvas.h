@@ -17,8 +17,9 @@
 // Every operation clips to the clip rectangle and the target first and
 // returns when nothing is left, then picks a specialised loop per case:
 // whole-pixel copies of the picture, constant or vertical-gradient colour,
-// opaque copy, 0x504 and 0x104 blending and solid fills have their own
-// loops; everything else goes through the general loop. SetReferenceMode
+// small turned or scaled quads of one colour (sprites), opaque copy, 0x504
+// and 0x104 blending and solid fills have their own loops; everything else
+// goes through the general loop. SetReferenceMode
 // forces the general loop for every draw, which the tests use as the
 // reference for the fast loops.
 #pragma once
@@ -116,6 +117,8 @@ class TCanvas {
   // bottom-left; `pattern` null draws an untextured shape.
   void DrawQuad(const TTexture::TPattern* pattern, const std::array<TVertex, 4>& v, uint32_t effect);
   bool TryBlit(const TTexture::TPattern& pattern, const std::array<TVertex, 4>& v, const TBlend& blend);
+  // Small quads of one colour in one pass per row (canvas_sprite.cpp).
+  bool TryDrawSprite(const TTexture::TPattern& pattern, const std::array<TVertex, 4>& v, const TBlend& blend);
   void DrawTriangle(const TTexture::TPattern* pattern, TVertex a, TVertex b, TVertex c, const TBlend& blend);
   // The clip rectangle intersected with the target.
   TClipRect Bounds() const;

@@ -13,13 +13,11 @@
 
 #include "platform/canvas/blend_span.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/raster_triangle.h"
+#include "platform/canvas/sample_simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define KW_CANVAS_AVX2 1
 #endif
 
 namespace kw {
@@ -30,49 +28,11 @@ using TVertex = TCanvas::TVertex;
 using TPattern = TTexture::TPattern;
 
 constexpr int Chunk = 256;
-constexpr double Fixed = 65536.0;
-constexpr double CoordLimit = 1e9;   // coordinates beyond this are treated as this
-constexpr double FixedLimit = 1e13;  // keeps fixed-point texel coordinates in range
-
-struct TPlane {
-  double Dx = 0, Dy = 0, At0 = 0;  // value at the triangle's first vertex
-};
-
-struct TSetup {
-  double X0 = 0, Y0 = 0;
-  TPlane U, V, C[4];        // C: red, green, blue, alpha
-  bool ColourVaries = false;  // some channel changes along a row
-  bool ColourConstant = false;  // the same colour at every vertex
-  uint32_t Constant = 0;
-
-  double Eval(const TPlane& p, double x, double y) const { return p.At0 + p.Dx * (x - X0) + p.Dy * (y - Y0); }
-};
-
-TPlane MakePlane(double fa, double fb, double fc, const TVertex& a, const TVertex& b, const TVertex& c,
-                 double det) {
-  TPlane p;
-  p.At0 = fa;
-  p.Dx = ((fb - fa) * (c.Y - a.Y) - (fc - fa) * (b.Y - a.Y)) / det;
-  p.Dy = ((fc - fa) * (b.X - a.X) - (fb - fa) * (c.X - a.X)) / det;
-  return p;
-}
-
-TSetup MakeSetup(const TVertex& a, const TVertex& b, const TVertex& c) {
-  TSetup s;
-  s.X0 = a.X;
-  s.Y0 = a.Y;
-  const double det = (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
-  s.U = MakePlane(a.U, b.U, c.U, a, b, c, det);
-  s.V = MakePlane(a.V, b.V, c.V, a, b, c, det);
-  for (int i = 0; i < 4; ++i) {
-    const int sh = 8 * i;
-    s.C[i] = MakePlane((a.Colour >> sh) & 0xFF, (b.Colour >> sh) & 0xFF, (c.Colour >> sh) & 0xFF, a, b, c, det);
-    if (s.C[i].Dx != 0) s.ColourVaries = true;
-  }
-  s.ColourConstant = a.Colour == b.Colour && a.Colour == c.Colour;
-  s.Constant = a.Colour;
-  return s;
-}
+using raster::Ceil;
+using raster::MakeSetup;
+using raster::TSetup;
+using raster::TStepper;
+using raster::ToFixed;
 
 // Rounds to the nearest byte (halves up); truncation is the floor once the
 // value is clamped non-negative.
@@ -83,18 +43,6 @@ uint32_t ColourAt(const TSetup& s, double x, double y) {
   uint32_t out = 0;
   for (int i = 0; i < 4; ++i) out |= ChannelByte(s.Eval(s.C[i], x, y)) << (8 * i);
   return out;
-}
-
-// 16.16 fixed point, rounded half away from zero.
-int64_t ToFixed(double f) {
-  const double t = std::clamp(f, -FixedLimit, FixedLimit) * Fixed;
-  return t >= 0 ? int64_t(t + 0.5) : -int64_t(0.5 - t);
-}
-
-// Ceiling of a value already limited to CoordLimit.
-int Ceil(double f) {
-  const int i = int(f);
-  return i < f ? i + 1 : i;
 }
 
 inline uint32_t SampleNearest(const TPattern& p, int64_t u, int64_t v) {
@@ -149,74 +97,20 @@ inline uint32_t SampleBilinear(const TPattern& p, int64_t u, int64_t v) {
 #endif
 }
 
-// Texel coordinates of a span: fixed point at the span's first pixel
-// centre, stepped by the row gradient (filtering samples half a texel back).
-struct TStepper {
-  int64_t U = 0, V = 0, Du = 0, Dv = 0;
-  TStepper(const TSetup& s, double xc, double yc, bool filter) {
-    const double bias = filter ? 0.5 : 0.0;
-    U = ToFixed(s.Eval(s.U, xc, yc) - bias);
-    V = ToFixed(s.Eval(s.V, xc, yc) - bias);
-    Du = ToFixed(s.U.Dx);
-    Dv = ToFixed(s.V.Dx);
-  }
-};
-
 // Filtered samples along a span whose coordinates all stay within one
 // texel of the pattern (the padded border covers that), so no clamping is
 // needed: the common case inside a turned or scaled picture.
 #if KW_CANVAS_AVX2
-__attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w0, __m256i w1, __m256i half) {
-  return _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w0), _mm256_mullo_epi16(b, w1)), half), 8);
-}
-
-__attribute__((target("avx2"))) inline __m256i Evens(__m256i a, __m256i b) {
-  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
-}
-
-__attribute__((target("avx2"))) inline __m256i Odds(__m256i a, __m256i b) {
-  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
-}
-
-// Eight samples at a time: the four texels gathered, red with blue and
-// green with alpha weighted in the two 16-bit halves of each lane; the same
-// integer formula as the scalar sampler. Returns how many it did.
+// Eight samples at a time; returns how many it did.
 __attribute__((target("avx2"))) int SampleBilinearRunAvx2(const uint32_t* origin, int32_t stride, int32_t u,
                                                            int32_t v, int32_t du, int32_t dv, int n, uint32_t* buf) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
   __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
   const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
-  const __m256i mask = _mm256_set1_epi32(0x00FF00FF), byte = _mm256_set1_epi32(0xFF);
-  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256), strideV = _mm256_set1_epi32(stride);
-  const int* t0 = reinterpret_cast<const int*>(origin);
-  const int* b0 = reinterpret_cast<const int*>(origin + stride);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), strideV), _mm256_srai_epi32(uu, 16));
-    const __m256i fx = _mm256_permute4x64_epi64(_mm256_and_si256(_mm256_srli_epi32(uu, 8), byte), _MM_SHUFFLE(3, 1, 2, 0));
-    const __m256i fy = _mm256_permute4x64_epi64(_mm256_and_si256(_mm256_srli_epi32(vv, 8), byte), _MM_SHUFFLE(3, 1, 2, 0));
-    const __m256i wx1 = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16)), wx0 = _mm256_sub_epi16(full, wx1);
-    const __m256i wy1 = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16)), wy0 = _mm256_sub_epi16(full, wy1);
-    // Each texel pair of a row in one 64-bit gather; the pairs come back
-    // with the middle quarters of the eight pixels swapped, so the weights
-    // are swapped alike and the result is put back in order at the end.
-    const __m256i top0 = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(t0), _mm256_castsi256_si128(idx), 4);
-    const __m256i top1 = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(t0), _mm256_extracti128_si256(idx, 1), 4);
-    const __m256i bot0 = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(b0), _mm256_castsi256_si128(idx), 4);
-    const __m256i bot1 = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(b0), _mm256_extracti128_si256(idx, 1), 4);
-    const __m256i p00 = Evens(top0, top1), p01 = Odds(top0, top1);
-    const __m256i p10 = Evens(bot0, bot1), p11 = Odds(bot0, bot1);
-    const __m256i rbL = Lerp16(_mm256_and_si256(p00, mask), _mm256_and_si256(p10, mask), wy0, wy1, half);
-    const __m256i rbR = Lerp16(_mm256_and_si256(p01, mask), _mm256_and_si256(p11, mask), wy0, wy1, half);
-    const __m256i gaL = Lerp16(_mm256_and_si256(_mm256_srli_epi32(p00, 8), mask),
-                             _mm256_and_si256(_mm256_srli_epi32(p10, 8), mask), wy0, wy1, half);
-    const __m256i gaR = Lerp16(_mm256_and_si256(_mm256_srli_epi32(p01, 8), mask),
-                             _mm256_and_si256(_mm256_srli_epi32(p11, 8), mask), wy0, wy1, half);
-    const __m256i rb = Lerp16(rbL, rbR, wx0, wx1, half), ga = Lerp16(gaL, gaR, wx0, wx1, half);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + i),
-                        _mm256_permute4x64_epi64(_mm256_or_si256(rb, _mm256_slli_epi32(ga, 8)), _MM_SHUFFLE(3, 1, 2, 0)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + i), Bilinear8(origin, stride, uu, vv));
     uu = _mm256_add_epi32(uu, du8);
     vv = _mm256_add_epi32(vv, dv8);
   }
@@ -354,17 +248,13 @@ void ProcessSpan(const TRaster& r, double yc, int xs, int xe, uint32_t* row) {
   }
 }
 
-bool Finite(const TVertex& v) {
-  return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.U) && std::isfinite(v.V);
-}
-
-bool Whole(double f) { return f == std::floor(f) && std::fabs(f) < CoordLimit; }
+bool Whole(double f) { return f == std::floor(f) && std::fabs(f) < raster::CoordLimit; }
 
 }  // namespace
 
 void TCanvas::DrawQuad(const TPattern* pattern, const std::array<TVertex, 4>& v, uint32_t effect) {
   const TBlend blend = DecodeEffect(effect);
-  if (pattern && !reference_ && TryBlit(*pattern, v, blend)) return;
+  if (pattern && !reference_ && (TryBlit(*pattern, v, blend) || TryDrawSprite(*pattern, v, blend))) return;
   DrawTriangle(pattern, v[0], v[1], v[2], blend);
   DrawTriangle(pattern, v[0], v[2], v[3], blend);
 }
@@ -422,58 +312,14 @@ bool TCanvas::TryBlit(const TPattern& p, const std::array<TVertex, 4>& v, const 
 }
 
 void TCanvas::DrawTriangle(const TPattern* pattern, TVertex a, TVertex b, TVertex c, const TBlend& blend) {
-  if (!Finite(a) || !Finite(b) || !Finite(c)) return;
-  for (TVertex* p : {&a, &b, &c}) {
-    p->X = std::clamp(p->X, -CoordLimit, CoordLimit);
-    p->Y = std::clamp(p->Y, -CoordLimit, CoordLimit);
-  }
-  // Orient so that the inside is where every edge function is positive.
-  const double side = (c.X - a.X) * (b.Y - a.Y) - (c.Y - a.Y) * (b.X - a.X);
-  if (side == 0) return;
-  if (side < 0) std::swap(b, c);
-
   const TClipRect bounds = Bounds();
-  const double ymin = std::min({a.Y, b.Y, c.Y}), ymax = std::max({a.Y, b.Y, c.Y});
-  const int rowFirst = std::max(bounds.Top, Ceil(ymin - 0.5));
-  const int rowEnd = std::min(bounds.Bottom, Ceil(ymax - 0.5));
-  if (rowFirst >= rowEnd || bounds.Left >= bounds.Right) return;
-
-  TRaster r{pattern, antialias_, reference_, blend, MakeSetup(a, b, c)};
-  // Each edge from its upper endpoint, so that both triangles sharing an
-  // edge compute the same crossings.
-  struct TEdge {
-    double X0, Y0, Slope, Dx;
-    int Side;  // 1 left (inclusive), -1 right (exclusive), 0 horizontal
-  } edges[3];
-  const TVertex* ends[3][2] = {{&a, &b}, {&b, &c}, {&c, &a}};
-  for (int i = 0; i < 3; ++i) {
-    const TVertex& p = *ends[i][0];
-    const TVertex& q = *ends[i][1];
-    const TVertex& lo = p.Y < q.Y ? p : q;
-    const TVertex& hi = p.Y < q.Y ? q : p;
-    const double dy = q.Y - p.Y;
-    edges[i] = {lo.X, lo.Y, dy == 0 ? 0 : (hi.X - lo.X) / (hi.Y - lo.Y), q.X - p.X, dy > 0 ? 1 : dy < 0 ? -1 : 0};
-    if (dy == 0) edges[i].Y0 = p.Y;
-  }
-  for (int y = rowFirst; y < rowEnd; ++y) {
-    const double yc = y + 0.5;
-    int xs = bounds.Left, xe = bounds.Right;
-    bool empty = false;
-    for (const TEdge& e : edges) {
-      if (e.Side == 0) {
-        // Horizontal edge: the row is inside below a top edge (running
-        // left) and above a bottom edge; a top edge includes its own row.
-        const double f = -(yc - e.Y0) * e.Dx;
-        if (f < 0 || (f == 0 && e.Dx >= 0)) empty = true;
-        continue;
-      }
-      const double xi = e.X0 + (yc - e.Y0) * e.Slope;
-      const int bound = Ceil(std::clamp(xi - 0.5, -CoordLimit, CoordLimit));
-      if (e.Side > 0) xs = std::max(xs, bound);  // left edge, inclusive
-      else xe = std::min(xe, bound);             // right edge, exclusive
-    }
-    if (empty || xs >= xe) continue;
-    ProcessSpan(r, yc, xs, xe, target_.Pixels.data() + size_t(y) * size_t(target_.Width));
+  raster::TTriangle t;
+  if (!raster::MakeTriangle(a, b, c, bounds, t)) return;
+  const TRaster r{pattern, antialias_, reference_, blend, MakeSetup(t.A, t.B, t.C)};
+  for (int y = t.RowFirst; y < t.RowEnd; ++y) {
+    int xs, xe;
+    if (t.Span(y, bounds.Left, bounds.Right, xs, xe))
+      ProcessSpan(r, y + 0.5, xs, xe, target_.Pixels.data() + size_t(y) * size_t(target_.Width));
   }
 }
 
