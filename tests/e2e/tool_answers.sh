@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Every program answers --help with its usage (first line "usage: NAME"),
+# its options and an example, --version with the project's version, and a
+# missing or bad argument with the usage's first line and exit code 2.
+#   tool_answers.sh VERSION PROGRAM...
+set -u
+version=$1
+shift
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failed=0
+fail() { echo "FAILED: $*"; failed=1; }
+for program in "$@"; do
+  name=$(basename "$program")
+  "$program" --help >"$out/help" 2>&1; code=$?
+  [ $code -eq 0 ] || fail "$name --help ended with $code"
+  head -n1 "$out/help" | grep -q "^usage: $name " || fail "$name --help does not begin with its usage: $(head -n1 "$out/help")"
+  grep -q -- '--version' "$out/help" || fail "$name --help names no options"
+  grep -q "^example: $name " "$out/help" || fail "$name --help gives no example"
+
+  "$program" --version >"$out/version" 2>&1; code=$?
+  [ $code -eq 0 ] || fail "$name --version ended with $code"
+  grep -q "^$name $version\( \|$\)" "$out/version" || fail "$name --version says \"$(cat "$out/version")\", not $version"
+
+  for bad in "" "--no-such-option"; do
+    if [ -z "$bad" ] && [ "$name" = kwplay ]; then continue; fi  # kwplay alone looks for its game
+    "$program" $bad </dev/null >"$out/out" 2>"$out/err"; code=$?
+    [ $code -eq 2 ] || fail "$name $bad ended with $code, not 2"
+    grep -q "^usage: $name " "$out/err" || fail "$name $bad did not print the usage line: $(cat "$out/err")"
+  done
+done
+[ $failed -eq 0 ] && echo "PASSED: $# programs answer --help, --version and a bad command line"
+exit $failed
