@@ -154,6 +154,9 @@ void TPlayer::TakeScreenshot() {
   fs::path folder = PicturesFolder();
   if (folder.empty() && root_) folder = root_->UserFolder();
   if (folder.empty()) folder = CurrentFolder();
+  // The pictures folder that user-dirs.dirs names may not exist yet.
+  std::error_code ec;
+  fs::create_directories(folder, ec);
   const fs::path file = NextScreenshotPath(folder, root_ ? root_->Id : std::string());
   if (WriteScreenshot(file, device_.Frame()))
     std::fprintf(stderr, "kwplay: screenshot written to %s\n", file.string().c_str());

@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 bool WriteScreenshot(const fs::path& file, const TBitmap32& frame) {
   TBitmap32 shot = frame;
   for (uint32_t& p : shot.Pixels) p |= 0xFF000000u;
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   return WritePngFile(file, shot);
 }
 

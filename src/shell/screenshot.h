@@ -9,7 +9,8 @@
 
 namespace kw {
 
-// Writes the frame as a PNG, opaque whatever the canvas left in alpha.
+// Writes the frame as a PNG, opaque whatever the canvas left in alpha;
+// false when the file cannot be written (its folder must exist).
 bool WriteScreenshot(const std::filesystem::path& file, const TBitmap32& frame);
 
 // "kwplay-GAMEID-NNNN.png" in `folder`, numbered one above the highest

@@ -39,20 +39,20 @@ TEST(Screenshot, NextNumberIsOneAboveTheGamesHighest) {
   }
 }
 
-TEST(Screenshot, WrittenOpaqueIntoAFolderMadeForIt) {
+TEST(Screenshot, WrittenOpaque) {
   test::TTempFolder folder;
   TBitmap32 frame;
   frame.Width = 2;
   frame.Height = 1;
   frame.Pixels = {0x00112233u, 0x80445566u};
-  const auto file = folder / "new" / "shot.png";
+  const auto file = folder / "shot.png";
   ASSERT_TRUE(WriteScreenshot(file, frame));
   std::string bytes;
   TBitmap32 back;
   ASSERT_TRUE(ReadWholeFile(file, bytes));
   ASSERT_TRUE(DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), back));
   EXPECT_EQ(back.Pixels, (std::vector<uint32_t>{0xFF112233u, 0xFF445566u}));
-  EXPECT_FALSE(WriteScreenshot(folder / "new" / "shot.png" / "below a file.png", frame));
+  EXPECT_FALSE(WriteScreenshot(folder / "no such folder" / "shot.png", frame));
 }
 
 }  // namespace

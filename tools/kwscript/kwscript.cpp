@@ -75,7 +75,7 @@ constexpr const char* kUsage =
     "  --help         print this text and exit\n"
     "  --version      print the version and exit\n"
     "\n"
-    "example: echo 'A := 2 + 3;' | kwscript -\n"
+    "example: kwscript --game build/games/demo/demo.kwf --as KWDB check.txt\n"
     "Exit status: 0 no error, 1 the script recorded an error, 2 usage or file errors.\n";
 
 int Usage(const std::string& problem) { return kw::UsageError("kwscript", kUsage, problem); }

@@ -37,6 +37,10 @@ class TSdlWindow final : public TWindowBackend {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     openProblem_.clear();
+    if (!ChooseDisplayDriver()) {
+      openProblem_ = NoDisplayProblem("");
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       openProblem_ = NoDisplayProblem(SDL_GetError());
       return false;
@@ -231,6 +235,24 @@ class TSdlWindow final : public TWindowBackend {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+  }
+
+  // The display the environment names decides the driver SDL tries: X11
+  // for DISPLAY, Wayland for WAYLAND_DISPLAY, SDL's own order for both.
+  // Trying one whose display is not named only fails, and Wayland's
+  // library says so on stderr besides. With neither named there is no
+  // display (false); SDL_VIDEODRIVER, when set, chooses alone (a console's
+  // kmsdrm, a test's dummy).
+  static bool ChooseDisplayDriver() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+    if (hasX11 && !hasWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else if (hasWayland && !hasX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    else SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    return hasX11 || hasWayland;
   }
 
   // True unless SDL came up on a driver that shows nothing without having
