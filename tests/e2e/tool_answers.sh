@@ -29,5 +29,14 @@ for program in "$@"; do
     grep -q "^usage: $name " "$out/err" || fail "$name $bad did not print the usage line: $(cat "$out/err")"
   done
 done
+# kwscript says what half of --game and --as is missing.
+for program in "$@"; do
+  [ "$(basename "$program")" = kwscript ] || continue
+  echo 'A := 1;' >"$out/script.txt"
+  "$program" --game "$out/game.kwf" "$out/script.txt" >/dev/null 2>"$out/err"; code=$?
+  [ $code -eq 2 ] && grep -q -- '--game needs --as PATH' "$out/err" || fail "kwscript --game without --as: $code $(cat "$out/err")"
+  "$program" --as KWDB "$out/script.txt" >/dev/null 2>"$out/err"; code=$?
+  [ $code -eq 2 ] && grep -q -- '--as needs --game' "$out/err" || fail "kwscript --as without --game: $code $(cat "$out/err")"
+done
 [ $failed -eq 0 ] && echo "PASSED: $# programs answer --help, --version and a bad command line"
 exit $failed
