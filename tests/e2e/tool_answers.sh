@@ -29,6 +29,16 @@ for program in "$@"; do
     grep -q "^usage: $name " "$out/err" || fail "$name $bad did not print the usage line: $(cat "$out/err")"
   done
 done
+# kwdump refuses a file that is not a game file instead of dumping its
+# bytes as a raw record.
+for program in "$@"; do
+  [ "$(basename "$program")" = kwdump ] || continue
+  printf 'KSTP\001\000\000\000 a fonts archive, not a game' >"$out/fonts.fnt"
+  "$program" "$out/fonts.fnt" >"$out/out" 2>"$out/err"; code=$?
+  [ $code -eq 1 ] && grep -q 'fonts.fnt is not a game file' "$out/err" && [ ! -s "$out/out" ] ||
+    fail "kwdump on a fonts archive: $code $(cat "$out/err" "$out/out")"
+done
+
 # kwscript says what half of --game and --as is missing.
 for program in "$@"; do
   [ "$(basename "$program")" = kwscript ] || continue
