@@ -212,12 +212,13 @@ std::string TPlayer::GameProblem() const {
   using S = TGameLocation::TSource;
   const fs::path file = CurrentFolder() / location_.GameFile;
   std::error_code ec;
-  if (location_.Source == S::NotFound) {
+  // Discovery that reached "DeVoduz.ini" without a Path there found nothing.
+  if (location_.Source == S::NotFound || location_.GameFile.empty()) {
     if (!options_.Game.empty()) return "no game file (*.kwf) in \"" + options_.Game + "\"";
-    return "no game found beside " + executable_.string() +
+    return "no game found beside " + executable_.parent_path().string() +
            " nor in DeVoduz.ini; name one: kwplay PATH/TO/GAME (a .kwf file or its folder)";
   }
-  if (location_.GameFile.empty() || !fs::is_regular_file(file, ec))
+  if (!fs::is_regular_file(file, ec))
     return "no game file at " + file.string() + " (named by " + SourceName(location_.Source) + ")";
   if (!FileBeginsWithRootRecord(file))
     return file.string() + " is not a game file (it does not begin with a TKwDB record)";

@@ -200,13 +200,15 @@ TEST_F(PlayerTest, NoGameOrNotAGameFileEndsWithAMessage) {
       {(folder_ / "empty").string(), "no game file (*.kwf) in"},
       {"", "no game found"},
   };
+  // DeVoduz.ini without a Path is no game either.
+  folder_.Write("config/DeVoduz.ini", "[Main]\r\nOther=1\r\n");
   for (const TCase& c : cases) {
     THeadlessWindow window;
     TVirtualClock clock;
     TOptions o = Options(3);
     o.Game = c.game;
     ResetShellState();
-    TPlayer player(window, clock, o, folder_ / "bin" / "kwplay", {});
+    TPlayer player(window, clock, o, folder_ / "bin" / "kwplay", folder_ / "config" / "DeVoduz.ini");
     EXPECT_EQ(player.Run(), 1) << c.game;
     EXPECT_NE(window.LastMessage().find(c.message), std::string::npos) << window.LastMessage();
     EXPECT_EQ(player.FramesDrawn(), 0);
