@@ -36,6 +36,29 @@ function(kw_tool name)
   kw_warnings(${name})
 endfunction()
 
+# kw_fuzz_seeds(TARGET TOOL CORPUS EXTENSION SOURCES...): one seed
+# fuzz/corpus/CORPUS/NAME.EXTENSION in the build folder for each source
+# NAME.*, written by `TOOL SOURCE SEED`. The target TARGET builds them all
+# and is named in KW_FUZZ_SEEDS.
+function(kw_fuzz_seeds target tool corpus extension)
+  set(corpus_dir ${PROJECT_BINARY_DIR}/fuzz/corpus/${corpus})
+  set(outputs)
+  foreach(src ${ARGN})
+    get_filename_component(name ${src} NAME_WE)
+    set(out ${corpus_dir}/${name}.${extension})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus_dir}
+      COMMAND ${tool} ${src} ${out}
+      DEPENDS ${tool} ${src}
+      COMMENT "Fuzz seed ${corpus}/${name}.${extension}")
+    list(APPEND outputs ${out})
+  endforeach()
+  if(outputs)
+    add_custom_target(${target} ALL DEPENDS ${outputs})
+    set_property(GLOBAL APPEND PROPERTY KW_FUZZ_SEEDS ${target})
+  endif()
+endfunction()
+
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.
 function(kw_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)

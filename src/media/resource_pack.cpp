@@ -4,6 +4,7 @@
 // allocating what the file cannot hold; a damaged entry reads as none.
 #include "media/resource_pack.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -162,14 +163,14 @@ int TKwStore::IndexOf(std::string_view name) const {
   return -1;
 }
 
-bool TKwStore::ReadEntry(std::string_view name, std::vector<uint8_t>& out) {
+bool TKwStore::ReadEntry(std::string_view name, std::vector<uint8_t>& out, uint64_t maxBytes) {
   out.clear();
   const int index = IndexOf(name);
   if (index < 0) return false;
-  return ReadEntryAt(size_t(index), out);
+  return ReadEntryAt(size_t(index), out, maxBytes);
 }
 
-bool TKwStore::ReadEntryAt(size_t index, std::vector<uint8_t>& out) {
+bool TKwStore::ReadEntryAt(size_t index, std::vector<uint8_t>& out, uint64_t maxBytes) {
   out.clear();
   if (!stream_ || index >= entries_.size()) return false;
   const TRecordInfo& record = entries_[index];
@@ -183,7 +184,7 @@ bool TKwStore::ReadEntryAt(size_t index, std::vector<uint8_t>& out) {
     return false;
   }
   std::vector<uint8_t> bytes;
-  if (!ReadAt(*stream_, record.Offset, size, bytes)) {
+  if (!ReadAt(*stream_, record.Offset, std::min(size, maxBytes), bytes)) {
     // The file shrank under us or the disk failed: as damaged as a bad size.
     KwLog("pack %s: entry %s could not be read whole", fileName_.c_str(), record.Name.c_str());
     return false;

@@ -42,14 +42,16 @@ class TKwStore {
   // Index of the first entry whose name equals the ASCII-upper-cased name;
   // -1 when absent or without a stream.
   int IndexOf(std::string_view name) const;
-  // The entry's bytes. False, with `out` empty, without a stream or entry
-  // and for a damaged entry (one running past the end of the file, or one
-  // the file no longer holds whole), which is logged; nothing is raised.
-  bool ReadEntry(std::string_view name, std::vector<uint8_t>& out);
+  // The entry's bytes, at most the first `maxBytes` of them (readers of a
+  // fixed-size record need no more). False, with `out` empty, without a
+  // stream or entry and for a damaged entry (one running past the end of
+  // the file, or one the file no longer holds whole), which is logged;
+  // nothing is raised.
+  bool ReadEntry(std::string_view name, std::vector<uint8_t>& out, uint64_t maxBytes = UINT64_MAX);
   // As ReadEntry for the entry at a directory index (tools and the fonts
   // archive walk every entry, whatever the case of its name); false for an
   // index outside the directory.
-  bool ReadEntryAt(size_t index, std::vector<uint8_t>& out);
+  bool ReadEntryAt(size_t index, std::vector<uint8_t>& out, uint64_t maxBytes = UINT64_MAX);
   // ReadEntry, then the bytes written to `stream`; false when not found.
   bool ExtractTo(std::string_view name, std::ostream& stream);
 

@@ -73,6 +73,8 @@ TSampleHandle TSoundSystem::LoadSample(const std::string& name) { return Load(TK
 
 TChannelHandle TSoundSystem::LoadMusic(const std::string& name) { return Load(TKind::Music, name).Stream; }
 
+bool TSoundSystem::IsPlaying(const TSound& music) { return music.Stream && audio_.IsPlaying(music.Stream); }
+
 TChannelHandle TSoundSystem::PlaySound(std::string_view fileName, int volumePercent) {
   const std::string name = AsciiUpperCase(fileName);
   const std::string alt = AlternativeName(name);

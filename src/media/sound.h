@@ -81,6 +81,8 @@ class TSoundSystem {
   void SetMusicVolume(int volume);
 
   const std::vector<TSound>& SampleTable() const { return sampleTable_; }
+  // Whether a music of the table is playing now (fading ones included).
+  bool IsPlaying(const TSound& music);
   const std::vector<TSound>& MusicTable() const { return musicTable_; }
 
   // The name without its last three characters, then "OGG" (THEME.MP3 ->

@@ -6,10 +6,25 @@
 
 namespace kw {
 
+// One line per family: the engine functions' families in the order they
+// first appear among them, then those of animations, image lists and
+// effects; the registration order puts every row in its own place
+// (RegistrationOrder).
 TBuiltinLibrary EngineLibrary() {
   TBuiltinLibrary lib = GeneralLibrary();
-  lib.Add(ScreenBuiltins());
+  lib.Add(LanguageBuiltins());
+  lib.Add(SystemBuiltins());
+  lib.Add(SoundBuiltins());
+  lib.Add(SettingsBuiltins());
   lib.Add(StarBuiltins());
+  lib.Add(FileBuiltins());
+  lib.Add(ElementBuiltins());
+  lib.Add(ScreenBuiltins());
+  lib.Add(SaveBuiltins());
+  lib.Add(PixelBuiltins());
+  lib.Add(ImageListBuiltins());
+  lib.Add(GameHelperBuiltins());
+  lib.Add(EffectBuiltins());
   return lib;
 }
 

@@ -1,6 +1,8 @@
 // The engine's built-in functions: the rows through which scripts act on
-// the game (screens, stars, ...). They live in the scene layer because they
-// work on elements; the general rows below them know nothing of the game.
+// the game (screens, stars, sound, settings, ...). They live in the scene
+// layer because they work on elements; the general rows below them know
+// nothing of the game. Each family is one table of rows in a file of its
+// own (engine_<family>.cpp).
 #pragma once
 
 #include <span>
@@ -13,10 +15,33 @@ class TKwDB;
 class TKwElement;
 class TBuiltinCall;
 
+// GetText.
+std::span<const TBuiltin> LanguageBuiltins();
+// GoToURL, ExitGame, TimerReset.
+std::span<const TBuiltin> SystemBuiltins();
+// PlaySnd, PlayMuz, StopMuz.
+std::span<const TBuiltin> SoundBuiltins();
+// GetIni, SetIni.
+std::span<const TBuiltin> SettingsBuiltins();
+// AddStar, ImStarsR.
+std::span<const TBuiltin> StarBuiltins();
+// DelFile.
+std::span<const TBuiltin> FileBuiltins();
+// Update, Process, ToFront, MsDown, MsMove, Init, Show, SetFocus, MoveTo.
+std::span<const TBuiltin> ElementBuiltins();
 // SetScreen, FastSetScreen, FastSetScreenNS, LoadIm, EndLoadIm.
 std::span<const TBuiltin> ScreenBuiltins();
-// AddStar.
-std::span<const TBuiltin> StarBuiltins();
+// SaveState, LoadState.
+std::span<const TBuiltin> SaveBuiltins();
+// GetAlpha, GetPixel.
+std::span<const TBuiltin> PixelBuiltins();
+// ListAdd, ListDel.
+std::span<const TBuiltin> ImageListBuiltins();
+// The 28 game-specific helpers (puzzle rules, progress, sparks), which
+// games register after the general list (game_helpers.h).
+std::span<const TBuiltin> GameHelperBuiltins();
+// ProcEf.
+std::span<const TBuiltin> EffectBuiltins();
 
 // The general rows and every engine row, in the game's registration order.
 TBuiltinLibrary EngineLibrary();

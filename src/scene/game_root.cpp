@@ -4,6 +4,7 @@
 
 #include "media/picture_table.h"
 #include "media/resource_pack.h"
+#include "particles/particle_manager.h"
 #include "platform/canvas/render_device.h"
 #include "platform/base/files.h"
 #include "platform/base/ini.h"
@@ -27,6 +28,10 @@ TKwDB::~TKwDB() {
 }
 
 namespace {
+
+// Mixed into the run's seed for the particle systems, so that their random
+// numbers are not the scripts' own sequence.
+constexpr uint64_t kParticleSeedSalt = 0x5041525449434C45ull;
 
 // Process-wide: the root whose game the picture resources load from (the
 // last one that connected them). A root that is not it has nothing of its
@@ -85,9 +90,13 @@ void TKwDB::LoadGame() {
     KwLog("resource pack \"%s\": %s", store_->FileName().c_str(), error.what());
   }
   ConnectPictures();
-  // The particle picture is the first picture of the run; stars (and the
-  // particle systems) draw from it.
-  if (Device && !particlesEntry_) particlesEntry_ = &KwImages().RequestImage("particles.bmp", true);
+  // The particle manager and its picture, the first picture of the run;
+  // stars and the effects' particle systems draw from it.
+  if (Device && !particles_) {
+    particles_ = std::make_unique<TXParticleManager>(Device->Canvas(), Shell().RandomSeed ^ kParticleSeedSalt);
+    particlesEntry_ = &KwImages().RequestImage("particles.bmp", true);
+    HandOutParticleTexture();
+  }
 
   std::string bytes;
   if (ReadWholeFile(file, bytes)) {

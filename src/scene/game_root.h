@@ -21,6 +21,7 @@ class TDevice;
 struct TKwIm;
 class TKwStore;
 class TTexture;
+class TXParticleManager;
 class TMemIniFile;
 class TIniFile;
 
@@ -60,6 +61,9 @@ class TKwDB : public TKwElement {
 
   // The resource pack; none before LoadGame.
   TKwStore* Store() const { return store_.get(); }
+  // The particle manager, made by LoadGame when the root draws on a device;
+  // effect elements make their particle systems through it.
+  TXParticleManager* Particles() const { return particles_.get(); }
   // True while the game file is being read.
   bool LoadingFile() const { return loadingFile_; }
 
@@ -125,8 +129,9 @@ class TKwDB : public TKwElement {
   // Activates the first inactive star with these values; nothing when all
   // are active. An empty colour text gives a random colour; otherwise it is
   // read as a whole number (decimal or "$" hexadecimal), and a text that is
-  // not one leaves the slot's colour as it was.
-  void AddStar(int32_t pattern, std::string_view colourText, double angle, double x, double y, double scale,
+  // not one leaves the slot's colour as it was. False when the star was
+  // dropped.
+  bool AddStar(int32_t pattern, std::string_view colourText, double angle, double x, double y, double scale,
                double angleStep, double scaleStep, double xStep, double yStep, int32_t layer, int32_t drawFx);
   // One process tick: every active star moves by its steps; a star whose
   // scale is no longer above 0 goes out.
@@ -162,6 +167,35 @@ class TKwDB : public TKwElement {
   // The record file of saved progress; none when FileRS names none or it
   // could neither be opened nor created.
   TRecordFile* RecordFile() const { return recordFile_.get(); }
+  // --- Saved progress (state_save.cpp, state_load.cpp).
+  // The records of the whole tree, depth first from the root: animation
+  // keys and their subtrees are left out, an element with NotSave writes
+  // nothing of its own (its children still do); otherwise its published
+  // properties in class order (less the unsaved names, and X and Y of
+  // images, shapes and texts, whose RX and RY are saved), then its script
+  // variables, then an image list's ELEMENTS.
+  std::string EncodeState();
+  // Replaces the record file's content with EncodeState() at once (a failed
+  // write leaves the previous save whole) and restarts the frame timer.
+  // True without a record file (nothing is done); false when the file
+  // could not be written, with the reason in `error`.
+  bool SaveState(std::string* error = nullptr);
+  // Applies record bytes to the tree with pictures only registered
+  // (LoadNow false) and the loading flag set, then raises the after-load
+  // event ("Load") on the whole tree and restarts the frame timer. Records
+  // of unknown keys, of unsaved names, of elements with NotSave and of
+  // unknown types are passed over. Bytes that end inside a record end the
+  // application there (the records before it stay applied, the after-load
+  // event still runs) and give false.
+  bool ApplyState(std::string_view bytes);
+  // ApplyState of the record file's content. True without a record file
+  // (nothing is done); false, with the reason in `error`, when the file
+  // cannot be read or ends inside a record.
+  bool LoadState(std::string* error = nullptr);
+  // The largest record file LoadState reads; the bytes beyond it are taken
+  // as missing (the load ends there).
+  static constexpr size_t kMaxStateBytes = size_t(64) << 20;
+
   // Runs exSetScreen (event "SetScreen"): the variables it creates join the
   // root's Vars, while those the root already has keep their values.
   void RunSetScreen() { RunScript("SetScreen", exSetScreen, &Vars); }
@@ -261,9 +295,13 @@ class TKwDB : public TKwElement {
   // The texture stars are drawn from (the particle picture); none while it
   // is not loaded.
   const TTexture* ParticlePicture() const;
+  // Gives the particle manager the particle picture's texture as it is now
+  // (after it was loaded or rebuilt); effects take it at their next draw.
+  void HandOutParticleTexture();
 
   std::string gameFileName_;
   std::unique_ptr<TKwStore> store_;
+  std::unique_ptr<TXParticleManager> particles_;
   TKwIm* particlesEntry_ = nullptr;  // "particles.bmp", locked
   TKwIm* glyphEntry_ = nullptr;      // "unicode\unicode.png", locked
   bool loadingFile_ = false;

@@ -11,6 +11,7 @@ void TKwDB::ReacquireTextures() {
   ClearLoaded();
   if (!FileFonts.empty()) ReloadFonts();
   if (Device) particlesEntry_ = &images.RequestImage("particles.bmp", true);
+  HandOutParticleTexture();
   images.LoadNow = true;
 }
 

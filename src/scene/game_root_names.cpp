@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/base/codepage.h"
+#include "platform/base/escaped_text.h"
 #include "platform/base/files.h"
 
 namespace kw {
@@ -31,6 +33,30 @@ std::optional<std::filesystem::path> ExistingGameFile(std::string_view name) {
   std::error_code ec;
   if (!file || !std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
   return file;
+}
+
+std::u16string WideFromScriptText(std::string_view text) {
+  std::u16string out;
+  for (size_t pos = 0; pos < text.size();) {
+    if (text[pos] == EscapeByte) {
+      uint32_t code = 0;
+      if (!NextEscapedChar(text, pos, code)) break;
+      out += char16_t(code);
+    } else {
+      out += UnicodeFromCp1251(uint8_t(text[pos++]));
+    }
+  }
+  return out;
+}
+
+std::string ScriptTextFromWide(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c < 128) out += char(c);
+    else AppendEscape(out, c);
+  }
+  return out;
 }
 
 }  // namespace kw

@@ -24,4 +24,11 @@ TTextKey SplitTextKey(std::string_view id);
 // game's), through the game-path resolver; none when there is no such file.
 std::optional<std::filesystem::path> ExistingGameFile(std::string_view name);
 
+// A script's text as the wide INI service and the desktop see it:
+// Windows-1251 bytes become their characters, escapes their 16-bit codes.
+std::u16string WideFromScriptText(std::string_view text);
+// Back to a script's text in Unicode mode: characters below 128 stay one
+// byte, every other becomes an escape.
+std::string ScriptTextFromWide(std::u16string_view text);
+
 }  // namespace kw

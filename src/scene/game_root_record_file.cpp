@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/base/files.h"
@@ -39,12 +40,12 @@ TRecordFile::~TRecordFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool TRecordFile::ReadAll(std::string& out) const {
+bool TRecordFile::ReadAll(std::string& out, size_t limit) const {
   out.clear();
-  if (fd_ < 0) return ReadWholeFile(path_, out);
+  if (fd_ < 0) return ReadWholeFile(path_, out, limit);
   char buffer[1 << 16];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+  for (off_t at = 0; out.size() < limit;) {
+    const ssize_t n = ::pread(fd_, buffer, std::min(sizeof buffer, limit - out.size()), at);
     if (n < 0) {
       if (errno == EINTR) continue;
       out.clear();
@@ -54,10 +55,11 @@ bool TRecordFile::ReadAll(std::string& out) const {
     out.append(buffer, size_t(n));
     at += n;
   }
+  return true;
 }
 
-bool TRecordFile::Replace(std::string_view bytes) {
-  if (!WriteFileAtomically(path_, bytes)) {
+bool TRecordFile::Replace(std::string_view bytes, std::string* error) {
+  if (!WriteFileAtomically(path_, bytes, error)) {
     KwLog("record file %s cannot be written", path_.string().c_str());
     return false;
   }

@@ -4,6 +4,7 @@
 // half a save; the file is never truncated in place.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,11 +23,13 @@ class TRecordFile {
   TRecordFile& operator=(const TRecordFile&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  // The whole content, from the start; false when it cannot be read.
-  bool ReadAll(std::string& out) const;
-  // Replaces the whole content at once (the old content stays when this
-  // fails); false on failure.
-  bool Replace(std::string_view bytes);
+  // The content from the start, at most `limit` bytes; false when it
+  // cannot be read.
+  bool ReadAll(std::string& out, size_t limit = SIZE_MAX) const;
+  // Replaces the whole content at once: a temporary file in the same folder
+  // is written, flushed, renamed over the file and the folder flushed. When
+  // any step fails the old content stays whole and `error` says why.
+  bool Replace(std::string_view bytes, std::string* error = nullptr);
 
  private:
   TRecordFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}

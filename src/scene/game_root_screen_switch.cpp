@@ -100,6 +100,7 @@ void TKwDB::FinishScreenSwitch() {
     TKwElement* child = Child(i);
     if (child->Needed) child->LoadResources();
   }
+  HandOutParticleTexture();
   shell.CurrentScreen = shell.NextScreen;
   if (shell.Sound) shell.Sound->FadeOutAllMusic();
   RunSetScreen();

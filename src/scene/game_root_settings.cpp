@@ -18,11 +18,11 @@ namespace kw {
 namespace {
 
 // A file named by the game below the user folder (the current folder when
-// there is none). Names that would leave it ("..", absolute paths) are
-// refused. The file's folder is made when missing.
+// there is none). Names that would leave it ("..", absolute paths, symbolic
+// links leading out) are refused. The file's folder is made when missing.
 std::optional<fs::path> UserFile(const std::string& name, const fs::path& folder) {
   std::optional<fs::path> file = ResolveGamePathForWrite(name, folder);
-  if (!file) {
+  if (!file || !LiesInsideFolder(*file, folder)) {
     KwLog("\"%s\" does not name a file inside the user folder", name.c_str());
     return std::nullopt;
   }

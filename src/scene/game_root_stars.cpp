@@ -21,7 +21,7 @@ constexpr int32_t kRandomColours = 0xFFFFFF;
 
 }  // namespace
 
-void TKwDB::AddStar(int32_t pattern, std::string_view colourText, double angle, double x, double y, double scale,
+bool TKwDB::AddStar(int32_t pattern, std::string_view colourText, double angle, double x, double y, double scale,
                     double angleStep, double scaleStep, double xStep, double yStep, int32_t layer,
                     int32_t drawFx) {
   for (size_t i = 0; i < stars_.size(); ++i) {
@@ -46,8 +46,9 @@ void TKwDB::AddStar(int32_t pattern, std::string_view colourText, double angle, 
     star.YStep = yStep;
     star.Layer = layer;
     star.DrawFx = drawFx;
-    return;
+    return true;
   }
+  return false;
 }
 
 void TKwDB::UpdateStars() {

@@ -33,6 +33,21 @@ const TTexture* TKwImage::LoadedTexture() const {
   return texture && !texture->Empty() ? texture : nullptr;
 }
 
+int32_t TKwImage::FrameWidth() const {
+  const TTexture* texture = LoadedTexture();
+  return texture ? texture->PatternWidth() : 0;
+}
+
+int32_t TKwImage::FrameHeight() const {
+  const TTexture* texture = LoadedTexture();
+  return texture ? texture->PatternHeight() : 0;
+}
+
+uint32_t TKwImage::FramePixel(int32_t x, int32_t y) const {
+  const TTexture* texture = LoadedTexture();
+  return texture ? texture->PatternPixel(texture->ClampPattern(Anim), x, y) : 0;
+}
+
 int32_t TKwImage::GetSizeX() const {
   const TTexture* texture = LoadedTexture();
   return texture ? RoundHalfEven(double(texture->PatternWidth() * Scale() * ScaleX)) : 0;

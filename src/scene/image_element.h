@@ -57,6 +57,13 @@ class TKwImage : public TKwElement {
   std::string ImImage() const;
   // The picture entry; none when imImage is empty.
   TKwIm* Picture() const { return picture_; }
+  // The loaded picture's frame size; 0 without a loaded picture.
+  int32_t FrameWidth() const;
+  int32_t FrameHeight() const;
+  // Pixel (x, y) of the frame shown now (Anim, clamped as drawing clamps
+  // it) as a colour word 0xAABBGGRR, read from the texture; 0 outside the
+  // frame and without a loaded picture.
+  uint32_t FramePixel(int32_t x, int32_t y) const;
 
   uint32_t hxDrawFx = 0x504;
   uint8_t PosHor = phLeft;

@@ -3,11 +3,61 @@
 #include <algorithm>
 
 #include "scene/class_registry.h"
+#include "scene/image_element.h"
 #include "scene/prop_fields.h"
 
 namespace kw {
 
 TKwImList::TKwImList(TKwElement* parent) : TKwElement(parent) { NoMsKwDB = 1; }
+
+TKwImage* TKwImList::ImageAt(int64_t i) const {
+  if (i < 0 || uint64_t(i) >= entries_.size()) return nullptr;
+  TKwElement* e = ElementFromHandle(entries_[size_t(i)].Image);
+  return IsClass(e, TKwClass::Image) ? static_cast<TKwImage*>(e) : nullptr;
+}
+
+void TKwImList::Add(TKwImage& image) {
+  entries_.push_back({image.Handle(), 1.0});
+  ScrollRow = 0;
+}
+
+namespace {
+
+template <typename Match>
+bool RemoveFirst(std::vector<TKwImList::TEntry>& entries, int32_t& hovered, Match match) {
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const TKwImList::TEntry& entry) {
+    const TKwElement* e = ElementFromHandle(entry.Image);
+    return e && match(*e);
+  });
+  if (it == entries.end()) return false;
+  entries.erase(it);
+  // The hover keeps its cell, which now shows the next image; a cell left
+  // beyond the list is no longer hovered.
+  if (hovered >= int32_t(entries.size())) hovered = -1;
+  return true;
+}
+
+}  // namespace
+
+bool TKwImList::Remove(const TKwImage& image) {
+  return RemoveFirst(entries_, hovered_, [&](const TKwElement& e) { return &e == &image; });
+}
+
+bool TKwImList::RemoveById(std::string_view id) {
+  return RemoveFirst(entries_, hovered_, [&](const TKwElement& e) { return e.Id == id; });
+}
+
+void TKwImList::Clear() {
+  entries_.clear();
+  hovered_ = -1;
+}
+
+void TKwImList::LoadResources() {
+  if (Loaded) return;
+  TKwElement::LoadResources();
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (TKwImage* image = ImageAt(int64_t(i))) image->LoadResources();
+}
 
 void TKwImList::RecomputeCells() {
   if (ColCount == 0 || RowCount == 0) {

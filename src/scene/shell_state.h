@@ -47,6 +47,10 @@ struct TShellState {
   uint64_t RandomSeed = 0;
   bool SeedGiven = false;
 
+  // Process ticks per second of the frame timer (its Speed): effects step
+  // their particles by DAnim / TimerSpeed seconds a tick. Set by the shell.
+  double TimerSpeed = 30.0;
+
   // The player's sound and music (owned by the player for the whole run;
   // none in tools and tests that play no sound).
   TSoundSystem* Sound = nullptr;
@@ -69,6 +73,10 @@ struct TShellState {
   // long operation took (loading, a screen switch) does not count as
   // elapsed game time.
   std::function<void()> RestartFrameTimer;
+  // Set by the shell when its window has a desktop to open addresses with
+  // (none headless, in tools and tests): hands a web or mail address, UTF-8,
+  // to the desktop's opener. GoToURL checks the address before it calls it.
+  std::function<bool(const std::string& url)> OpenUrl;
 };
 
 // The one instance.

@@ -48,6 +48,19 @@ struct TScriptContext {
 // The one context of the process (window thread only).
 TScriptContext& ScriptContext();
 
+// StrictPaths on for a scope and put back as it was afterwards (so a
+// GetVar inside an Exec leaves the Exec's own reads strict).
+class TStrictPaths {
+ public:
+  TStrictPaths() : saved_(ScriptContext().StrictPaths) { ScriptContext().StrictPaths = true; }
+  ~TStrictPaths() { ScriptContext().StrictPaths = saved_; }
+  TStrictPaths(const TStrictPaths&) = delete;
+  TStrictPaths& operator=(const TStrictPaths&) = delete;
+
+ private:
+  bool saved_;
+};
+
 // Appends one line, ended by CR LF, to "nimbrel.err" in the current folder
 // when SaveErr is on; hands the line to OnLogLine in any case. A log that
 // cannot be opened or created is skipped quietly.

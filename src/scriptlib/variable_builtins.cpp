@@ -9,19 +9,6 @@ namespace kw {
 
 namespace {
 
-// StrictPaths on for a scope, restored afterwards (also when a nested
-// GetVar inside an Exec ends, the Exec keeps its strict reads).
-class TStrictPaths {
- public:
-  TStrictPaths() : saved_(ScriptContext().StrictPaths) { ScriptContext().StrictPaths = true; }
-  ~TStrictPaths() { ScriptContext().StrictPaths = saved_; }
-  TStrictPaths(const TStrictPaths&) = delete;
-  TStrictPaths& operator=(const TStrictPaths&) = delete;
-
- private:
-  bool saved_;
-};
-
 // Exec inside Exec is allowed, but a text that runs itself (S := 'Exec(S)')
 // must stop with an error, not exhaust the stack. Counted across the
 // interpreters that share a run state, as event runs nest them.

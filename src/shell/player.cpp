@@ -68,6 +68,7 @@ int TPlayer::Run() {
   // (the registry is built in), the script interpreters (script layer) and
   // LoadNow, which is true until the game file is read.
   ResetShellState();
+  Shell().TimerSpeed = timer_.Speed;
   Shell().SeedGiven = options_.Seed.has_value();
   Shell().RandomSeed = options_.Seed ? *options_.Seed
                                      : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
@@ -253,6 +254,9 @@ bool TPlayer::DeviceInitialize() {
   // loading view it draws meanwhile go through the root's device, which is
   // the player's, so no drawing hook is needed.)
   Shell().RestartFrameTimer = [this] { timer_.Reset(); };
+  // Scripts may open web addresses only where there is a desktop to show
+  // them; the headless run opens nothing.
+  if (!window_.IsHeadless()) Shell().OpenUrl = [this](const std::string& url) { return window_.OpenUrl(url); };
   FindGame();
   // No game, or a file that is not one, ends the program with a message
   // (the original went on to an empty black window).
@@ -300,6 +304,7 @@ void TPlayer::FormClose() {
   Shell().ApplyDisplayMode = nullptr;
   Shell().ShowSystemCursor = nullptr;
   Shell().RestartFrameTimer = nullptr;
+  Shell().OpenUrl = nullptr;
   window_.Close();
   if (record_) {
     std::fclose(record_);

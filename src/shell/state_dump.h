@@ -4,6 +4,11 @@
 //    "shell": {"CurrentScreen": key or 0, "CursorAt": key or 0,
 //              "Loading": bool, "LogoIndex": int, "ProcessTick": int,
 //              "FullScreen": bool, "MsX": int, "MsY": int},
+//    "sound": {"SoundVolume": int, "MusicVolume": int,
+//              "Sounds": [{"Name": FILE, "Loaded": bool}...],
+//              "Music": [{"Name": FILE, "Loaded": bool, "Playing": bool,
+//                         "Level": float, "LevelTarget": float}...]}
+//             (null without a sound system),
 //    "tree": ELEMENT}
 // ELEMENT is {"class": name, "properties": {every published property by
 // name in file order, valued as kwdump writes values}, "vars": {NAME: [KIND,

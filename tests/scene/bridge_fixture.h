@@ -19,6 +19,7 @@
 #include "scene/shell_state.h"
 #include "scene/tree_json.h"
 #include "script/interpreter_pool.h"
+#include "script/pascalc.h"
 #include "script/script_context.h"
 
 namespace kw::test {
@@ -71,6 +72,15 @@ class TBridgeTest : public ::testing::Test {
     RunEvent(element, prepared, &left);
     if (errorCode) *errorCode = InterpreterPool().Entry(1).ErrorCode();
     return left;
+  }
+
+  // Runs `text` as an event of the root: the interpreter's first error
+  // message, empty when there was none; `left` receives the variables.
+  std::string RunOnRoot(const std::string& text, TVarList* left = nullptr) {
+    int error = 0;
+    TVarList vars = Run(*root, text, &error);
+    if (left) *left = std::move(vars);
+    return error ? InterpreterPool().Entry(1).ErrorMessage() : std::string();
   }
 
   static TValue Var(const TVarList& vars, const std::string& name) {

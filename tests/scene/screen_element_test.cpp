@@ -14,10 +14,11 @@ constexpr uint32_t Green = 0xFF00FF00;
 
 TKwExScreen& Embedded(TKwElement& e) { return static_cast<TKwExScreen&>(e); }
 
-// A shape of `size` × `size` at (x, y) in `layer`: a box the pointer hits.
+// A shape of `size` × `size` at (x, y) in `layer`: a box the pointer hits,
+// fully transparent so that it draws nothing.
 std::string Box(int key, const std::string& id, int x, int y, int size, int layer = 0) {
   return ElementJson("TKwShape", key, id,
-                     R"("rX": )" + std::to_string(x) + R"(, "rY": )" + std::to_string(y) + R"(, "SizeX": )" +
+                     R"("hxTrans": 0, "rX": )" + std::to_string(x) + R"(, "rY": )" + std::to_string(y) + R"(, "SizeX": )" +
                          std::to_string(size) + R"(, "SizeY": )" + std::to_string(size) + R"(, "Order": )" +
                          std::to_string(layer));
 }

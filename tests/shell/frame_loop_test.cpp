@@ -3,8 +3,10 @@
 // exit request).
 #include "media/picture_table.h"
 #include "media/sound.h"
+#include "scene/scripting.h"
 #include "shell/frame_loop.h"
 #include "shell_fixture.h"
+#include "support/audio_fixtures.h"
 #include "support/picture_files.h"
 
 namespace kw {
@@ -131,6 +133,40 @@ TEST_F(RunningGameTest, AScriptThatWantsFullScreenSwitchesAtTheEndOfTheSameTick)
   Frames(1);
   EXPECT_TRUE(window_.FullScreen()) << "switched in the tick that asked";
   EXPECT_FALSE(player_->Device().Windowed);
+}
+
+
+// A game without a loading screen: the switch a script begins completes by
+// itself on the next tick, and the music fades out then (over 30 ticks,
+// after which it stops).
+TEST_F(RunningGameTest, AGameWithoutALoadingScreenSwitchesOnTheNextTickAndTheMusicFadesOut) {
+  test::TToneSpec tone;
+  tone.Seconds = 0.2;
+  folder_.Write("game/sounds/theme.wav", test::SineWav(tone));
+  folder_.Write("game/sounds.ini", "[M]\r\nTheme=theme.wav\r\n");
+  WriteGame(R"({"class": "TKwDB", "properties": {"Key": 1, "Id": "Music", "InitScreen": 2, "SoundFile": "sounds.ini",
+      "exInit": "N := 0;",
+      "exProcess": "KWDB.N := KWDB.N + 1; IF KWDB.N = 1 THEN PLAYMUZ('M.Theme'); IF KWDB.N = 70 THEN SETSCREEN(KWDB.B);"},
+    "children": [{"class": "TKwScreen", "properties": {"Key": 2, "Id": "A"}},
+                 {"class": "TKwScreen", "properties": {"Key": 3, "Id": "B"}}]})");
+  StartScripting(1, nullptr);  // Run does this; the fixture starts the player without it
+  StartRunning();
+  Frames(69);
+  TSoundSystem& sound = *Shell().Sound;
+  ASSERT_EQ(sound.MusicTable().size(), 1u);
+  const TSound& theme = sound.MusicTable()[0];
+  EXPECT_TRUE(sound.IsPlaying(theme));
+  EXPECT_DOUBLE_EQ(theme.Level, 1);
+  Frames(1);
+  EXPECT_TRUE(Shell().Loading) << "the switch began";
+  EXPECT_DOUBLE_EQ(theme.LevelTarget, 1);
+  Frames(1);
+  EXPECT_FALSE(Shell().Loading);
+  EXPECT_EQ(Shell().CurrentScreen, Root().FindByKey(3));
+  EXPECT_DOUBLE_EQ(theme.LevelTarget, 0) << "faded out with the switch";
+  EXPECT_TRUE(sound.IsPlaying(theme));
+  Frames(31);
+  EXPECT_FALSE(sound.IsPlaying(theme));
 }
 
 }  // namespace

@@ -112,6 +112,39 @@ TEST_F(PlayerTest, ExitRequestEndsTheRun) {
   SUCCEED();
 }
 
+// A window with a desktop to open addresses with, which records them.
+class TDesktopWindow final : public THeadlessWindow {
+ public:
+  bool IsHeadless() const override { return false; }
+  bool OpenUrl(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+// Scripts reach the desktop's opener only through a window that has one;
+// the headless window installs none, and shutdown takes the opener away.
+TEST_F(PlayerTest, OnlyAWindowWithADesktopOpensAddresses) {
+  {
+    THeadlessWindow window;
+    TVirtualClock clock;
+    TPlayer player(window, clock, Options(-1), folder_ / "kwplay", {});
+    ASSERT_TRUE(player.FormCreate());
+    EXPECT_FALSE(Shell().OpenUrl);
+    player.FormClose();
+  }
+  TDesktopWindow window;
+  TVirtualClock clock;
+  TPlayer player(window, clock, Options(-1), folder_ / "kwplay", {});
+  ASSERT_TRUE(player.FormCreate());
+  ASSERT_TRUE(Shell().OpenUrl);
+  EXPECT_TRUE(Shell().OpenUrl("https://example.org"));
+  EXPECT_EQ(window.opened, std::vector<std::string>{"https://example.org"});
+  player.FormClose();
+  EXPECT_FALSE(Shell().OpenUrl);
+}
+
 // An audio device that opens and counts its openings and closings.
 class TCountingAudioDevice final : public TAudioDevice {
  public:

@@ -11,8 +11,12 @@
 // stderr. Exit status: 0 no error, 1 an error was recorded, 2 usage or file
 // errors.
 //
+// Every built-in of the player is registered, with or without a game; the
+// functions that act on a game do nothing without one (or fail the call
+// where the game's own file is needed, as SetIni does).
+//
 // With --game the game file is loaded as the player loads it (from its own
-// folder, with every built-in registered), the tree is initialised (the
+// folder), the tree is initialised (the
 // root's Init; --no-init skips it), PATH is resolved from the root as a
 // script path is (KWDB.SCREEN1.BUTTON1, KWDB.SCREEN1.CHILD2) and the
 // script runs as that element's event.
@@ -115,6 +119,7 @@ int main(int argc, char** argv) {
   kw::TScriptContext& ctx = kw::ScriptContext();
   if (log) ctx.OnLogLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   kw::TScriptElement* self = &standIn;
+  kw::StartScripting(0, nullptr);
   // The game draws into a device of its own, never shown: its fonts archive
   // loads into it, so texts measure as they do in the player.
   kw::TDevice device;
@@ -125,7 +130,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kwscript: no game file at %s\n", game.c_str());
       return 2;
     }
-    kw::StartScripting(0, nullptr);
     if (gamePath.has_parent_path()) kw::SetCurrentFolder(gamePath.parent_path());
     gameRoot = std::make_unique<kw::TKwDB>();  // connects itself as the scripts' root
     gameRoot->SetGameFileName(gamePath.filename().string());

@@ -1,5 +1,5 @@
 // demo_art OUTPUT_FOLDER: draws every picture of the demo game into the
-// game's folder, the same bytes on every run.
+// game's folder, and makes its sounds, the same bytes on every run.
 // demo_art --preview FOLDER: the same, and beside them FOLDER/preview/ with
 // a PNG of each picture as the player will see it (JPEGs decoded back,
 // transparent pictures over a checkerboard, small ones enlarged).
@@ -33,6 +33,10 @@ std::vector<TArtFile> ArtFiles() {
       {"bar_fill.png", 1, 1, art::DrawBarFill},    {"panel.png", 1, 1, art::DrawPanel},
       {"cursor.png", 1, 1, art::DrawCursor},       {"particles.bmp", 4, 1, art::DrawParticles},
       {"gem.png", 3, 1, art::DrawGems},            {"close.png", 1, 2, art::DrawCloseButton},
+      {"items.png", 4, 1, art::DrawItems},         {"health_fill.png", 1, 1, art::DrawHealthFill},
+      {"puz_board.png", 1, 1, art::DrawPuzzleBoard}, {"puz_node.png", 1, 2, art::DrawPuzzleNode},
+      {"fx_campfire.png", 1, 1, art::DrawCampfire},
+      {"vol_down.png", 1, 2, art::DrawVolumeDown}, {"vol_up.png", 1, 2, art::DrawVolumeUp}, {"note.png", 1, 1, art::DrawNote},
   };
 }
 
@@ -83,6 +87,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "demo_art: cannot write %s\n", file.string().c_str());
       return 1;
     }
+  }
+  if (!art::WriteDemoSounds(folder)) {
+    std::fprintf(stderr, "demo_art: cannot write the sounds into %s\n", folder.string().c_str());
+    return 1;
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 // sheets already laid out in their grid).
 #pragma once
 
+#include <filesystem>
+
 #include "platform/picture/bitmap32.h"
 
 namespace art {
@@ -18,5 +20,15 @@ kw::TBitmap32 DrawCursor();       // cursor.png
 kw::TBitmap32 DrawCloseButton();  // close.png, normal / hover
 kw::TBitmap32 DrawParticles();    // particles.bmp, four white shapes
 kw::TBitmap32 DrawGems();         // gem.png, ruby / emerald / sapphire
+kw::TBitmap32 DrawItems();        // items.png, potion / key / coin / mushroom
+kw::TBitmap32 DrawHealthFill();   // health_fill.png
+kw::TBitmap32 DrawPuzzleBoard();  // puz_board.png, the untangling board
+kw::TBitmap32 DrawPuzzleNode();   // puz_node.png, free / caught
+kw::TBitmap32 DrawCampfire();     // fx_campfire.png, logs and stones under the fire
+kw::TBitmap32 DrawVolumeDown();   // vol_down.png, normal / hover
+kw::TBitmap32 DrawVolumeUp();     // vol_up.png, normal / hover
+kw::TBitmap32 DrawNote();         // note.png, the music note
+// sounds/click.wav and sounds/menu_theme.wav; false when not written.
+bool WriteDemoSounds(const std::filesystem::path& folder);
 
 }  // namespace art

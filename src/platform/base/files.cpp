@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -253,30 +255,94 @@ bool ReadWholeFile(const fs::path& file, std::vector<uint8_t>& out, uint64_t max
   return ok;
 }
 
-bool WriteFileAtomically(const fs::path& file, std::string_view bytes) {
-  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  std::random_device rd;
-  fs::path temp = folder / (file.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    KwLog("%s: cannot write", file.string().c_str());
-    return false;
-  }
+namespace {
+
+// Writes all the bytes, going on after interrupted or partial writes.
+bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
     done += size_t(n);
   }
-  bool ok = done == bytes.size() && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), file.c_str()) == 0;
+  return true;
+}
+
+// Flushes a folder's entries (a rename into it) to the disk.
+bool SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot flush folders
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::string* error) {
+  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  std::random_device rd;
+  fs::path temp;
+  int fd = -1;
+  // A fresh name of our own: O_EXCL never writes through an existing file
+  // or a link planted under the temporary name.
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = folder / (file.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  auto fail = [&](const char* step) {
+    const std::string reason = std::string(step) + ": " + std::strerror(errno);
+    KwLog("%s: %s", file.string().c_str(), reason.c_str());
+    if (error) *error = reason;
+    return false;
+  };
+  if (fd < 0) return fail("cannot create a temporary file");
+  bool ok = WriteAll(fd, bytes);
+  const char* step = "cannot write";
+  if (ok && ::fsync(fd) != 0) ok = false, step = "cannot flush";
+  if (::close(fd) != 0 && ok) ok = false, step = "cannot close";
+  if (ok && std::rename(temp.c_str(), file.c_str()) != 0) ok = false, step = "cannot rename";
   if (!ok) {
+    const int cause = errno;
     ::unlink(temp.c_str());
-    KwLog("%s: write failed", file.string().c_str());
+    ForgetFolderListing(folder);
+    errno = cause;
+    return fail(step);
   }
   ForgetFolderListing(folder);
-  return ok;
+  if (!SyncFolder(folder)) return fail("cannot flush the folder");
+  return true;
+}
+
+bool LiesInsideFolder(const fs::path& file, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder.empty() ? CurrentFolder() : folder, ec);
+  if (ec) return false;
+  // The file itself may be a link, even one to nothing yet (which creating
+  // the file would follow): links are followed by hand first.
+  fs::path target = file;
+  for (int hops = 0;; ++hops) {
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (ec || !fs::is_symlink(status)) break;
+    if (hops == 40) return false;
+    const fs::path link = fs::read_symlink(target, ec);
+    if (ec) return false;
+    target = link.is_absolute() ? link : target.parent_path() / link;
+  }
+  target = fs::weakly_canonical(target, ec);
+  if (ec) return false;
+  auto b = base.begin();
+  auto t = target.begin();
+  for (; b != base.end(); ++b, ++t) {
+    if (b->empty()) break;  // the trailing separator of a folder path
+    if (t == target.end() || *b != *t) return false;
+  }
+  return true;
 }
 
 bool RemoveFile(const fs::path& file) {

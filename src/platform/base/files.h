@@ -53,10 +53,17 @@ bool ReadWholeFile(const fs::path& file, std::vector<uint8_t>& out,
                    uint64_t maxBytes = uint64_t(1) << 31);
 bool ReadWholeFile(const fs::path& file, std::string& out, uint64_t maxBytes = uint64_t(1) << 31);
 
-// Writes a file through a temporary file in the same folder renamed over the
-// old one, so a crash never leaves half a file. False on any failure, with
-// the old file untouched.
-bool WriteFileAtomically(const fs::path& file, std::string_view bytes);
+// Writes a file through a temporary file in the same folder: written whole,
+// flushed to the disk, renamed over the old one, and the folder flushed so
+// that the rename itself lasts. A crash or a failing write never leaves half
+// a file: the old one stays whole. False on any failure, with the reason
+// (the system's error text) in `error` when one is given.
+bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::string* error = nullptr);
+
+// True when `file` (which need not exist) lies inside `folder` once every
+// symbolic link on either path is followed: a name that leads out of the
+// folder through a link is not inside.
+bool LiesInsideFolder(const fs::path& file, const fs::path& folder);
 bool RemoveFile(const fs::path& file);
 
 // The executable's own path and folder (from /proc/self/exe).

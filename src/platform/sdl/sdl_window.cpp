@@ -207,6 +207,10 @@ class TSdlWindow final : public TWindowBackend {
     if (window_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), window_);
   }
 
+  // SDL starts the desktop's opener (xdg-open) as a process of its own with
+  // the address as its one argument.
+  bool OpenUrl(std::string_view url) override { return SDL_OpenURL(std::string(url).c_str()) == 0; }
+
   int DesktopWidth() const override {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return mode.w;

@@ -22,6 +22,8 @@ class THeadlessWindow : public TWindowBackend {
   void SetTextInput(bool on) override { textInput_ = on; }
   bool Active() const override { return active_; }
   void ShowMessage(std::string_view title, std::string_view text) override;
+  // There is no desktop: nothing is opened.
+  bool OpenUrl(std::string_view) override { return false; }
   int DesktopWidth() const override { return 1920; }
   int OuterWidth() const override { return frameWidth_; }
 

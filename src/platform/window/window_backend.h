@@ -1,7 +1,7 @@
 // The window the player runs in, as a small interface: present a finished
 // 1024 x 768 frame, poll input and window events, set the title, switch
 // desktop full screen, show or hide the system cursor, switch text input,
-// show a message box.
+// show a message box, open a web address.
 // Two implementations: the SDL2 window (sdl_window.cpp, the only code that
 // sees SDL) and the headless one, which has no window at all.
 #pragma once
@@ -77,6 +77,10 @@ class TWindowBackend {
   virtual bool Active() const = 0;
   // A message box with one OK button (usable before Open).
   virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
+  // Hands an address (UTF-8) to the desktop's opener, which shows it in the
+  // browser or the mail program; no command line is built from it. False
+  // when there is no opener or it refused.
+  virtual bool OpenUrl(std::string_view url) = 0;
 
   // The desktop's width and the window's outer width (client plus border),
   // in pixels: a desktop narrower than the window forces full screen.

@@ -1,0 +1,1 @@
+TEXT := GETTEXT('Sound.Music') + ' ' + GETINI('Def', 'Muz', '50') + '%';

@@ -1,0 +1,2 @@
+IF HP > 10 THEN HP := HP - 0.2;
+SIZEX := ROUND(HP * 3);

@@ -1,0 +1,2 @@
+PAR1 := PAR1 + 1.2;
+IF PAR1 >= 360 THEN PAR1 := PAR1 - 360;
