@@ -224,6 +224,16 @@ void TKwElement::ClearLoaded() {
   for (const auto& child : children_) child->ClearLoaded();
 }
 
+int32_t TKwElement::AnchoredAbsX(uint8_t anchor, int32_t size) const {
+  const int64_t x = int64_t(X()) - AnchorShiftWhole(anchor, size);
+  return ClampToInt32(parent_ ? x + parent_->GetAbsX() : x);
+}
+
+int32_t TKwElement::AnchoredAbsY(uint8_t anchor, int32_t size) const {
+  const int64_t y = int64_t(Y()) - AnchorShiftWhole(anchor, size);
+  return ClampToInt32(parent_ ? y + parent_->GetAbsY() : y);
+}
+
 void TKwElement::SetAbsX(int32_t value) { SetX(parent_ ? ClampToInt32(int64_t(value) - parent_->GetAbsX()) : value); }
 void TKwElement::SetAbsY(int32_t value) { SetY(parent_ ? ClampToInt32(int64_t(value) - parent_->GetAbsY()) : value); }
 

@@ -166,6 +166,11 @@ class TKwElement : public TScriptElement {
 
   int32_t X() const { return RoundHalfEven(rX); }
   int32_t Y() const { return RoundHalfEven(rY); }
+  // The top-left corner in the frame of an element anchored by `anchor`
+  // with a box of `size`: X less AnchorShiftWhole(anchor, size), plus the
+  // parent's GetAbsX (Y and GetAbsY likewise).
+  int32_t AnchoredAbsX(uint8_t anchor, int32_t size) const;
+  int32_t AnchoredAbsY(uint8_t anchor, int32_t size) const;
 
   // --- Event scripts.
   TEventScript& Script(TBaseScript which) { return scripts_[which]; }

@@ -23,8 +23,9 @@ TBuiltinLibrary EngineLibrary() {
   lib.Add(SaveBuiltins());
   lib.Add(PixelBuiltins());
   lib.Add(ImageListBuiltins());
-  lib.Add(GameHelperBuiltins());
   lib.Add(EffectBuiltins());
+  lib.Add(AnimationBuiltins());
+  lib.Add(GameHelperBuiltins());
   return lib;
 }
 

@@ -42,6 +42,8 @@ std::span<const TBuiltin> ImageListBuiltins();
 std::span<const TBuiltin> GameHelperBuiltins();
 // ProcEf.
 std::span<const TBuiltin> EffectBuiltins();
+// AnimStart, AnimStop, AnimBreak, AnimPlay.
+std::span<const TBuiltin> AnimationBuiltins();
 
 // The general rows and every engine row, in the game's registration order.
 TBuiltinLibrary EngineLibrary();

@@ -108,6 +108,13 @@ void TKwDB::LoadGame() {
   LoadUnicodeFont();
 }
 
+void TKwDB::LoadFromData(std::string_view record) {
+  const bool reading = loadingFile_;
+  loadingFile_ = true;
+  TKwElement::LoadFromData(record);
+  loadingFile_ = reading;
+}
+
 void TKwDB::LoadUnicodeFont() {
   std::optional<fs::path> table = ExistingGameFile("unicode\\unicode.fnt");
   if (!table) return;

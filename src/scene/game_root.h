@@ -66,6 +66,11 @@ class TKwDB : public TKwElement {
   TXParticleManager* Particles() const { return particles_.get(); }
   // True while the game file is being read.
   bool LoadingFile() const { return loadingFile_; }
+  // Reads the root's record (the whole game file) into the tree, with
+  // LoadingFile set throughout, so that setters that would rebuild derived
+  // state at every value (an animation's table at every key) wait for the
+  // tree to be whole, however the record reaches the root.
+  void LoadFromData(std::string_view record) override;
 
   // Runs exProcess under "Process". Unlike the base it leaves the children
   // alone: the frame loop processes the current screen itself.

@@ -58,15 +58,8 @@ int32_t TKwImage::GetSizeY() const {
   return texture ? RoundHalfEven(double(texture->PatternHeight() * Scale() * ScaleY)) : 0;
 }
 
-int32_t TKwImage::GetAbsX() const {
-  const int64_t x = int64_t(X()) - AnchorShiftWhole(PosHor, GetSizeX());
-  return ClampToInt32(Parent() ? x + Parent()->GetAbsX() : x);
-}
-
-int32_t TKwImage::GetAbsY() const {
-  const int64_t y = int64_t(Y()) - AnchorShiftWhole(PosVert, GetSizeY());
-  return ClampToInt32(Parent() ? y + Parent()->GetAbsY() : y);
-}
+int32_t TKwImage::GetAbsX() const { return AnchoredAbsX(PosHor, GetSizeX()); }
+int32_t TKwImage::GetAbsY() const { return AnchoredAbsY(PosVert, GetSizeY()); }
 
 namespace {
 

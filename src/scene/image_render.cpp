@@ -2,12 +2,10 @@
 // and turned quad, clipped to the band the vertices may lie in, or, when
 // nothing transforms it, only its opaque rectangle copied at whole pixels.
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <numbers>
 
 #include "media/picture_table.h"
 #include "platform/canvas/render_device.h"
+#include "scene/band_quad.h"
 #include "scene/colour_word.h"
 #include "scene/game_root.h"
 #include "scene/image_element.h"
@@ -18,26 +16,7 @@ namespace {
 
 // Opacities of 5 and below draw nothing.
 constexpr uint32_t kMinOpacity = 5;
-// Vertices are kept between these, on each axis, however far a picture is
-// moved off the frame.
-constexpr long double kBandLow = -1024;
-constexpr long double kBandHigh = 2048;
 constexpr uint32_t kAlphaBlend = 0x504;
-
-// The source pixels cut off one axis of a picture whose drawn extent is
-// `low` to `high`, `factor` frame pixels a source pixel: at the low end one
-// pixel less than lies beyond the band, at the high end one more; never
-// negative.
-struct TCrop {
-  int32_t Low = 0, High = 0;
-};
-
-TCrop CropToBand(long double low, long double high, long double scaleAxis, long double scale) {
-  TCrop crop;
-  if (low < kBandLow) crop.Low = std::max(0, RoundHalfEven(double((kBandLow - low) / scaleAxis / scale)) - 1);
-  if (high > kBandHigh) crop.High = std::max(0, RoundHalfEven(double((high - kBandHigh) / scaleAxis / scale)) + 1);
-  return crop;
-}
 
 }  // namespace
 
@@ -110,25 +89,7 @@ void TKwImage::Draw(TCanvas& canvas, const TTexture& texture, double offsetX, do
   }
 
   canvas.SetAntialias(true);
-  cx += factorX * cropX.Low;
-  cy += factorY * cropY.Low;
-  w -= factorX * (cropX.Low + cropX.High);
-  h -= factorY * (cropY.Low + cropY.High);
-  // Corner offsets from the centre: top-left, top-right, bottom-right,
-  // bottom-left.
-  std::array<std::array<long double, 2>, 4> offsets = {{{-hw, -hh}, {-hw + w, -hh}, {-hw + w, -hh + h}, {-hw, -hh + h}}};
-  if (angleMilli_ != 0) {
-    const long double a = Angle() * std::numbers::pi_v<long double> / 180;
-    const long double c = std::cos(a), s = std::sin(a);
-    for (auto& [dx, dy] : offsets) {
-      const long double tx = dx * c - dy * s, ty = dx * s + dy * c;
-      dx = tx;
-      dy = ty;
-    }
-  }
-  std::array<TPointF, 4> corners;
-  for (size_t i = 0; i < 4; ++i) corners[i] = {double(cx + offsets[i][0]), double(cy + offsets[i][1])};
-  canvas.Map(&texture, corners, colours, Anim, cropX.Low, cropY.Low, double(sourceW), double(sourceH), hxDrawFx);
+  MapBandQuad(canvas, texture, Anim, {cx, cy, factorX, factorY, Angle()}, cropX, cropY, colours, hxDrawFx);
 }
 
 }  // namespace kw

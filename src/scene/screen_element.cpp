@@ -12,12 +12,16 @@ namespace kw {
 
 TKwScreen::TKwScreen(TKwElement* parent) : TKwElement(parent) { MousedNotVis = 1; }
 
-void TKwScreen::SetImBack(std::string_view name) {
-  background_ = name.empty() ? nullptr : &KwImages().RequestImage(name, false);
-  if (!background_ || !background_->Texture) return;
-  SizeX = background_->Texture->PatternWidth();
-  SizeY = background_->Texture->PatternHeight();
+TKwIm* RequestBackground(std::string_view name, int32_t& sizeX, int32_t& sizeY) {
+  TKwIm* picture = name.empty() ? nullptr : &KwImages().RequestImage(name, false);
+  if (picture && picture->Texture) {
+    sizeX = picture->Texture->PatternWidth();
+    sizeY = picture->Texture->PatternHeight();
+  }
+  return picture;
 }
+
+void TKwScreen::SetImBack(std::string_view name) { background_ = RequestBackground(name, SizeX, SizeY); }
 
 std::string TKwScreen::ImBack() const { return background_ ? background_->Name : std::string(); }
 

@@ -14,6 +14,11 @@ namespace kw {
 
 struct TKwIm;
 
+// A background picture as screens and animations take it: RequestImage
+// of the name, not locked (none for an empty name); when the picture has a
+// texture at once, `sizeX` and `sizeY` become its frame size.
+TKwIm* RequestBackground(std::string_view name, int32_t& sizeX, int32_t& sizeY);
+
 class TKwScreen : public TKwElement {
  public:
   // Processed and hit-tested even while invisible.

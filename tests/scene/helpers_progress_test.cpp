@@ -57,16 +57,19 @@ TEST_F(ProgressHelpers, LevProgWantsAScreen) {
 }
 
 // The game interface G on screen GI: its sibling values SCR (the level),
-// the progress animation PRAN, the bar PRB and the finish mark PRF.
+// the progress animation PRAN (one key of ten frames, standing at frame 7),
+// the bar PRB and the finish mark PRF.
 std::string Interface() {
   return ElementJson("TKwScreen", 40, "GI", R"("exInit": "SCR := KWDB.S;")",
-                     Img(41, "G", 10, 0, 0) + ", " + ElementJson("TKwAnim", 42, "PRAN", R"("Pos": 7, "Vis": false)") +
+                     Img(41, "G", 10, 0, 0) + ", " +
+                         ElementJson("TKwAnim", 42, "PRAN", R"("Vis": false)",
+                                     ElementJson("TKwAnKey", 45, "K", R"("Count": 9)")) +
                          ", " + Img(43, "PRB", 10, 0, 0) + ", " + Img(44, "PRF", 10, 0, 0, R"("Vis": false)"));
 }
 
 TEST_F(ProgressHelpers, GIProgCountsWhatIsFoundAndDrivesTheDisplay) {
   Build(Level(), Interface());
-  Call("ZARELLEVPROG(KWDB.S); ZARELGIPROG(KWDB.GI.G);");
+  Call("KWDB.GI.PRAN.POS := 7; ZARELLEVPROG(KWDB.S); ZARELGIPROG(KWDB.GI.G);");
   EXPECT_EQ(Int("S", "ENDAN"), 0);
   EXPECT_EQ(Int("GI.PRAN", "POS"), 7) << "nothing found: the animation is not started";
   EXPECT_EQ(Int("GI.PRB", "VIS"), 1);

@@ -37,6 +37,7 @@ std::vector<TArtFile> ArtFiles() {
       {"puz_board.png", 1, 1, art::DrawPuzzleBoard}, {"puz_node.png", 1, 2, art::DrawPuzzleNode},
       {"fx_campfire.png", 1, 1, art::DrawCampfire},
       {"vol_down.png", 1, 2, art::DrawVolumeDown}, {"vol_up.png", 1, 2, art::DrawVolumeUp}, {"note.png", 1, 1, art::DrawNote},
+      {"anim_gnome.png", 3, 1, art::DrawGnome},
   };
 }
 

@@ -30,5 +30,6 @@ kw::TBitmap32 DrawVolumeUp();     // vol_up.png, normal / hover
 kw::TBitmap32 DrawNote();         // note.png, the music note
 // sounds/click.wav and sounds/menu_theme.wav; false when not written.
 bool WriteDemoSounds(const std::filesystem::path& folder);
+kw::TBitmap32 DrawGnome();        // anim_gnome.png, walking / waving / waving (anim_gnome.cpp)
 
 }  // namespace art
