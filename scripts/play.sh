@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Sets up, builds and plays the bundled demo game: in a window when there is
-# a display, otherwise headless for a few seconds with a screenshot.
+# Sets up what building and playing need, builds the player and the demo
+# game, and plays it: in a window when there is a display, otherwise
+# headless for a few seconds with a screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh play
+KW_TARGETS="kwplay demo_game" bash scripts/build.sh
 if [ -x build/kwplay ] && build/kwplay --help >/dev/null 2>&1 && [ -d build/games/demo ]; then
   if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec build/kwplay build/games/demo "$@"
+    # In a window, unless the arguments choose the display themselves.
+    case " $* " in
+      *" --fullscreen "* | *" --window "* | *" --headless "*) exec build/kwplay build/games/demo "$@" ;;
+      *) exec build/kwplay --window build/games/demo "$@" ;;
+    esac
   else
     # Without a display the demo plays itself through from its input file
     # (the logo, the menu, the loading screen, the three gems) and leaves

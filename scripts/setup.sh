@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages kwplay needs to build, test, benchmark and fuzz.
+# Installs the Debian packages kwplay needs.
+#   setup.sh play   only what building and playing need (scripts/play.sh)
+#   setup.sh        everything: also the tests, benchmarks, the end-to-end
+#                   window test and the sanitizer and fuzz builds
+#                   (scripts/test.sh)
 # Idempotent: apt-get update runs only when a package is missing, and only
 # the missing packages are installed. Works as root or through sudo.
 set -euo pipefail
 
+# Building the player, its tools and the demo game, and playing.
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config
   libsdl2-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libmpg123-dev libvorbis-dev libsoxr-dev
   libalglib-dev
   libfreetype-dev fonts-dejavu-core
   nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # test and benchmark only: MP3 fixtures, the canvas and interpreter yardsticks
-  libmp3lame-dev libpixman-1-dev liblua5.4-dev
-  # the end-to-end test of the real window: an X server and a way to click it
-  xvfb xdotool
-  # the sanitizer and fuzz builds: clang, its runtimes (ASan, UBSan,
-  # libFuzzer) and llvm-symbolizer for readable reports
-  clang libclang-rt-dev llvm
 )
+if [ "${1:-}" != play ]; then
+  packages+=(
+    git
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # test and benchmark only: MP3 fixtures, the canvas and interpreter yardsticks
+    libmp3lame-dev libpixman-1-dev liblua5.4-dev
+    # the end-to-end test of the real window: an X server and a way to click it
+    xvfb xdotool
+    # the sanitizer and fuzz builds: clang, its runtimes (ASan, UBSan,
+    # libFuzzer) and llvm-symbolizer for readable reports
+    clang libclang-rt-dev llvm
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/files.h"
+#include "platform/base/program_usage.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_version.h"
 #include "platform/window/window_backend.h"
@@ -14,12 +15,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   kw::TOptions options;
   std::string error;
-  if (!kw::ParseCommandLine(args, options, error)) {
-    std::fprintf(stderr, "kwplay: %s\n", error.c_str());
-    return 2;
-  }
+  if (!kw::ParseCommandLine(args, options, error)) return kw::UsageError("kwplay", kw::HelpText(), error);
   if (options.Version) {
-    std::printf("kwplay %s (%s)\n", KW_VERSION, kw::SdlVersionText().c_str());
+    std::printf("kwplay %s (%s)\n", kw::KwVersion(), kw::SdlVersionText().c_str());
     return 0;
   }
   return kw::RunPlayer(options, kw::ExecutablePath(), kw::CreateSdlWindow, kw::MakeSdlAudioDevice);

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <exception>
+#include <fstream>
 
 #include "platform/base/byte_reader.h"
 #include "platform/base/log.h"
@@ -14,6 +15,26 @@ std::string_view ChildClassName(std::string_view record) {
   const size_t length = uint8_t(record[0]);
   if (record.size() <= 4) return {};
   return record.substr(4, length);
+}
+
+namespace {
+
+constexpr std::string_view kRootClassName = "TKwDB";
+
+}  // namespace
+
+bool BeginsWithRootRecord(std::string_view bytes) {
+  TByteReader in(bytes);
+  const std::string_view name = in.CountedChars();
+  return !in.Failed() && name == kRootClassName;
+}
+
+bool FileBeginsWithRootRecord(const std::filesystem::path& file) {
+  // The count and the name are all it takes.
+  std::ifstream in(file, std::ios::binary);
+  std::string head(4 + kRootClassName.size(), '\0');
+  if (!in.read(head.data(), std::streamsize(head.size()))) return false;
+  return BeginsWithRootRecord(head);
 }
 
 void AppendInt32(std::string& out, int32_t value) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,13 @@ constexpr int kMaxRecordNesting = 256;
 // it: byte 0 is the name's length L, and the name is the L bytes from byte 4
 // (cut at the end of the record).
 std::string_view ChildClassName(std::string_view record);
+
+// True when the bytes begin as every game file does: with the root's
+// record, whose class name (a counted string) is "TKwDB". Anything else (a
+// pack, a fonts archive, a picture) is not a game, whatever its name.
+bool BeginsWithRootRecord(std::string_view bytes);
+// The same for the start of a file on disk; false when it cannot be read.
+bool FileBeginsWithRootRecord(const std::filesystem::path& file);
 
 // Little-endian writers for the same encodings.
 void AppendInt32(std::string& out, int32_t value);

@@ -79,4 +79,12 @@ std::string EncodeGameRecord(const TGameRecord& record) {
   return out;
 }
 
+std::string RecordString(const TGameRecord& record, std::string_view name) {
+  if (record.IsRaw || !record.Class) return {};
+  const int index = FindProperty(record.Class->Properties, name);
+  if (index < 0 || size_t(index) >= record.Values.size()) return {};
+  const std::string* text = std::get_if<std::string>(&record.Values[size_t(index)]);
+  return text ? *text : std::string();
+}
+
 }  // namespace kw

@@ -36,6 +36,10 @@ TGameRecord DecodeGameRecord(std::string_view bytes);
 // The record's bytes: the same bytes it was decoded from.
 std::string EncodeGameRecord(const TGameRecord& record);
 
+// The stored text of the record's string property `name` (ASCII case
+// ignored); empty when the record is raw or does not hold it.
+std::string RecordString(const TGameRecord& record, std::string_view name);
+
 // The raw 32-bit field of an integer value: low 32 bits of the number.
 int32_t RawInt32(int64_t value);
 

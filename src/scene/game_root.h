@@ -315,6 +315,9 @@ class TKwDB : public TKwElement {
   std::unique_ptr<TRecordFile> recordFile_;
   std::string cheatBuffer_;
   std::vector<TStar> stars_ = std::vector<TStar>(kStarCount);  // on the heap: 5001 slots
+  // Slots from here on are all inactive: a still screen without stars does
+  // not walk the 5001 slots for each of its layers every frame.
+  size_t starsInUse_ = 0;
 };
 
 // The game root of an element's tree; none when the tree's root is not a

@@ -1,6 +1,7 @@
 // The star pool: 5001 sprite slots that scripts scatter over the screen.
 // Each active star moves by its steps every process tick and is drawn from
 // the particle picture after the layer it belongs to.
+#include <algorithm>
 #include <numbers>
 
 #include "media/picture_table.h"
@@ -23,9 +24,11 @@ constexpr int32_t kRandomColours = 0xFFFFFF;
 bool TKwDB::AddStar(int32_t pattern, std::string_view colourText, double angle, double x, double y, double scale,
                     double angleStep, double scaleStep, double xStep, double yStep, int32_t layer,
                     int32_t drawFx) {
-  for (TStar& star : stars_) {
+  for (size_t i = 0; i < stars_.size(); ++i) {
+    TStar& star = stars_[i];
     if (star.Active) continue;
     star.Active = true;
+    starsInUse_ = std::max(starsInUse_, i + 1);
     star.Pattern = pattern;
     if (colourText.empty()) {
       // The scripts' random source, so a run with a fixed seed repeats.
@@ -49,14 +52,18 @@ bool TKwDB::AddStar(int32_t pattern, std::string_view colourText, double angle, 
 }
 
 void TKwDB::UpdateStars() {
-  for (TStar& star : stars_) {
+  size_t inUse = 0;
+  for (size_t i = 0; i < starsInUse_; ++i) {
+    TStar& star = stars_[i];
     if (!star.Active) continue;
     star.Angle += star.AngleStep;
     star.X += star.XStep;
     star.Y += star.YStep;
     star.Scale += star.ScaleStep;
     if (!(star.Scale > 0)) star.Active = false;
+    else inUse = i + 1;
   }
+  starsInUse_ = inUse;
 }
 
 void TKwDB::RenderStars(int32_t layer) {
@@ -64,7 +71,8 @@ void TKwDB::RenderStars(int32_t layer) {
   const TTexture* picture = ParticlePicture();
   if (!picture) return;
   TCanvas& canvas = Device->Canvas();
-  for (const TStar& star : stars_) {
+  for (size_t i = 0; i < starsInUse_; ++i) {
+    const TStar& star = stars_[i];
     if (!star.Active || star.Layer != layer) continue;
     // Opaque in the star's tint: the low 24 bits are the colour.
     const uint32_t colour = (star.Colour & 0x00FFFFFFu) | 0xFF000000u;
@@ -75,6 +83,7 @@ void TKwDB::RenderStars(int32_t layer) {
 
 void TKwDB::ClearStars() {
   for (TStar& star : stars_) star.Active = false;
+  starsInUse_ = 0;
 }
 
 const TTexture* TKwDB::ParticlePicture() const {

@@ -93,6 +93,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, TOptions& options, s
     } else if (arg == "--dump-state") {
       if (!needValue("a JSON file name")) return false;
       options.DumpState = value;
+    } else if (arg == "--window" || arg == "--fullscreen") {
+      if (!noValue()) return false;
+      const bool fullScreen = arg == "--fullscreen";
+      if (options.FullScreen && *options.FullScreen != fullScreen) {
+        error = "--window and --fullscreen exclude each other";
+        return false;
+      }
+      options.FullScreen = fullScreen;
     } else if (arg == "--uncapped") {
       if (!noValue()) return false;
       options.Uncapped = true;
@@ -100,7 +108,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, TOptions& options, s
       if (!needValue("a PNG file name")) return false;
       options.Screenshot = value;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      error = "unknown option " + arg + " (see --help)";
+      error = "unknown option " + arg;
       return false;
     } else if (AsciiUpperCase(arg) == "/TESTMODE") {
       // Not first: it does not count, as in the original player.
@@ -110,6 +118,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, TOptions& options, s
       error = "more than one game given: \"" + options.Game + "\" and \"" + arg + "\"";
       return false;
     }
+  }
+  if (options.FullScreen && options.Headless) {
+    error = std::string(*options.FullScreen ? "--fullscreen" : "--window") + " needs a window, not --headless";
+    return false;
   }
   if (options.Uncapped && !options.Headless) {
     error = "--uncapped works only with --headless";
@@ -126,6 +138,8 @@ std::string HelpText() {
          "(its name with .kwf, then the first *.kwf) and then in DeVoduz.ini [Main] Path.\n"
          "/TESTMODE (first argument) keeps the window from going full screen.\n"
          "\n"
+         "  --window           play in a window this time (the game's setting stays)\n"
+         "  --fullscreen       play full screen this time (the game's setting stays)\n"
          "  --headless         no window and no audio device; a virtual clock\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame to FILE (PNG)\n"
@@ -138,14 +152,19 @@ std::string HelpText() {
          "                     shell state to FILE (JSON) at the end of the run\n"
          "  --uncapped         with --headless: draw frames as fast as possible\n"
          "  --seed N           seed the random numbers so that a run repeats\n"
-         "  --tell             print the game file, pack, user folder, settings file\n"
-         "                     and error log in use, then exit\n"
+         "  --tell             print the game file, pack, user folder, settings file,\n"
+         "                     record file and error log in use, then exit (makes nothing)\n"
          "  --verbose          log what the player does to stderr\n"
          "  --version          print the version and exit\n"
          "  --help             print this text and exit\n"
          "\n"
-         "Keys the player handles itself: Alt+Enter and F11 switch between window and\n"
-         "full screen; closing the window ends the game.\n";
+         "Keys the player handles itself (the game sees them too):\n"
+         "  Alt+Enter, F11     switch between window and full screen (remembered)\n"
+         "  F12                save a screenshot kwplay-GAMEID-NNNN.png in the pictures\n"
+         "                     folder (XDG_PICTURES_DIR, else ~/Pictures) and say where\n"
+         "  Alt+F4, close box  end the game\n"
+         "\n"
+         "example: kwplay --window build/games/demo\n";
 }
 
 }  // namespace kw

@@ -24,13 +24,16 @@ struct TOptions {
   bool Help = false;
   bool Verbose = false;
   bool Tell = false;         // print the paths in use and exit
+  // --window / --fullscreen: the display for this run, over the game's
+  // setting "FS" (which stays as it is); none: the setting decides.
+  std::optional<bool> FullScreen;
 };
 
 // Parses the arguments after the program name. False with a one-line
 // message for an unknown option, a missing or bad value, or a second GAME.
 bool ParseCommandLine(const std::vector<std::string>& args, TOptions& options, std::string& error);
 
-// The --help text.
+// The --help text; its first line is the usage line.
 std::string HelpText();
 
 }  // namespace kw

@@ -19,9 +19,12 @@
 #include "platform/base/log.h"
 #include "platform/picture/png_codec.h"
 #include "platform/base/user_folder.h"
+#include "scene/game_file.h"
+#include "scene/game_record.h"
 #include "scene/game_root.h"
 #include "scene/scripting.h"
 #include "scene/shell_state.h"
+#include "shell/screenshot.h"
 #include "shell/state_dump.h"
 
 namespace kw {
@@ -132,11 +135,8 @@ int TPlayer::Run() {
 bool TPlayer::WriteRunOutputs() {
   bool ok = true;
   if (!options_.Screenshot.empty()) {
-    // The frame as shown: opaque, whatever the canvas left in alpha.
-    TBitmap32 shot = device_.Frame();
-    for (uint32_t& p : shot.Pixels) p |= 0xFF000000u;
-    if (WritePngFile(fs::path(options_.Screenshot), shot)) {
-      KwLog("screenshot written to %s", options_.Screenshot.c_str());
+    if (WriteScreenshot(fs::path(options_.Screenshot), device_.Frame())) {
+      std::fprintf(stderr, "kwplay: screenshot written to %s\n", options_.Screenshot.c_str());
     } else {
       std::fprintf(stderr, "kwplay: cannot write the screenshot %s\n", options_.Screenshot.c_str());
       ok = false;
@@ -149,6 +149,20 @@ bool TPlayer::WriteRunOutputs() {
     }
   }
   return ok;
+}
+
+void TPlayer::TakeScreenshot() {
+  fs::path folder = PicturesFolder();
+  if (folder.empty() && root_) folder = root_->UserFolder();
+  if (folder.empty()) folder = CurrentFolder();
+  // The pictures folder that user-dirs.dirs names may not exist yet.
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path file = NextScreenshotPath(folder, root_ ? root_->Id : std::string());
+  if (WriteScreenshot(file, device_.Frame()))
+    std::fprintf(stderr, "kwplay: screenshot written to %s\n", file.string().c_str());
+  else
+    std::fprintf(stderr, "kwplay: cannot write the screenshot %s\n", file.string().c_str());
 }
 
 bool TPlayer::FormCreate() {
@@ -171,11 +185,14 @@ bool TPlayer::FormCreate() {
   // The device: the window back-end's window. It calls DeviceInitialize
   // from inside its initialisation, as the rendering device did.
   if (!window_.Open(kFrameWidth, kFrameHeight, "FormMain")) {
-    window_.ShowMessage("kwplay", kDeviceFailed);
+    // No display is the user's to fix (or to run headless): one line says
+    // so; any other failure of the device is the original's message.
+    const std::string problem = window_.OpenProblem();
+    if (!problem.empty()) std::fprintf(stderr, "kwplay: %s\n", problem.c_str());
+    else window_.ShowMessage("kwplay", kDeviceFailed);
     return false;
   }
-  DeviceInitialize();
-  return true;
+  return DeviceInitialize();
 }
 
 void TPlayer::FindGame() {
@@ -192,6 +209,23 @@ void TPlayer::FindGame() {
         CurrentFolder().string().c_str());
 }
 
+std::string TPlayer::GameProblem() const {
+  using S = TGameLocation::TSource;
+  const fs::path file = CurrentFolder() / location_.GameFile;
+  std::error_code ec;
+  // Discovery that reached "DeVoduz.ini" without a Path there found nothing.
+  if (location_.Source == S::NotFound || location_.GameFile.empty()) {
+    if (!options_.Game.empty()) return "no game file (*.kwf) in \"" + options_.Game + "\"";
+    return "no game found beside " + executable_.parent_path().string() +
+           " nor in DeVoduz.ini; name one: kwplay PATH/TO/GAME (a .kwf file or its folder)";
+  }
+  if (!fs::is_regular_file(file, ec))
+    return "no game file at " + file.string() + " (named by " + SourceName(location_.Source) + ")";
+  if (!FileBeginsWithRootRecord(file))
+    return file.string() + " is not a game file (it does not begin with a TKwDB record)";
+  return {};
+}
+
 void TPlayer::CreateAndLoadRoot() {
   root_ = std::make_unique<TKwDB>();
   root_->Device = &device_;
@@ -202,11 +236,16 @@ void TPlayer::CreateAndLoadRoot() {
   KwImages().LoadNow = true;
 }
 
-void TPlayer::DeviceInitialize() {
+bool TPlayer::DeviceInitialize() {
   Shell().ForceFullScreen = window_.DesktopWidth() < window_.OuterWidth();
   // The root applies the player's settings (display mode, cursor) to the
   // window while the game file is read.
   Shell().ApplyDisplayMode = [this](bool fullScreen) {
+    // --window or --fullscreen choose for this run; the game's setting is
+    // left as it was. A desktop too narrow for the window and test mode
+    // still have the last word.
+    TShellState& shell = Shell();
+    if (options_.FullScreen && !shell.ForceFullScreen && !shell.TestMode) shell.FullScreen = fullScreen = *options_.FullScreen;
     window_.SetFullScreen(fullScreen);
     device_.Windowed = !fullScreen;
   };
@@ -219,6 +258,12 @@ void TPlayer::DeviceInitialize() {
   // them; the headless run opens nothing.
   if (!window_.IsHeadless()) Shell().OpenUrl = [this](const std::string& url) { return window_.OpenUrl(url); };
   FindGame();
+  // No game, or a file that is not one, ends the program with a message
+  // (the original went on to an empty black window).
+  if (const std::string problem = GameProblem(); !problem.empty()) {
+    window_.ShowMessage("kwplay", problem);
+    return false;
+  }
   CreateAndLoadRoot();
 
   // The title is the game's text "Title", else its Id; a game without
@@ -237,6 +282,7 @@ void TPlayer::DeviceInitialize() {
   Shell().CurrentScreen = root_->FindByKey(root_->InitScreen);
   timer_.Reset();
   timer_.SetEnabled(true);
+  return true;
 }
 
 void TPlayer::FormClose() {
@@ -266,13 +312,19 @@ void TPlayer::FormClose() {
   }
 }
 
-bool TPlayer::LoadWithoutWindow() {
+void TPlayer::FindWithoutLoading() {
   ResetShellState();
-  StartScripting(0, &clock_);
-  Shell().TestMode = options_.TestMode;
   FindGame();
-  CreateAndLoadRoot();
-  return location_.Source != TGameLocation::TSource::NotFound;
+  tellProblem_ = GameProblem();
+  told_ = {};
+  std::string bytes;
+  if (!tellProblem_.empty() || !ReadWholeFile(CurrentFolder() / location_.GameFile, bytes)) return;
+  // The root's record says where its files go; no element is made, so
+  // nothing is opened or created.
+  const TGameRecord record = DecodeGameRecord(bytes);
+  told_.Id = RecordString(record, "Id");
+  told_.IniFile = RecordString(record, "IniFile");
+  told_.FileRS = RecordString(record, "FileRS");
 }
 
 void TPlayer::HandleEvents() {
@@ -363,16 +415,21 @@ TPlayerPaths TPlayer::Paths() const {
   TPlayerPaths paths;
   std::error_code ec;
   const fs::path folder = CurrentFolder();
+  paths.Problem = tellProblem_;
   if (!location_.GameFile.empty()) paths.GameFile = fs::absolute(folder / location_.GameFile, ec);
   const std::string pack = TKwDB::PackNameFor(location_.GameFile);
   if (auto found = ResolveGamePath(pack, folder)) paths.Pack = *found;
   else if (!location_.GameFile.empty()) paths.Pack = folder / pack;
-  if (root_) {
-    paths.UserFolder = UserDataFolder(root_->Id);
-    if (!root_->IniFile.empty()) {
-      if (auto file = ResolveGamePathForWrite(root_->IniFile, paths.UserFolder.empty() ? folder : paths.UserFolder))
-        paths.SettingsFile = *file;
-    }
+  if (tellProblem_.empty()) {
+    paths.UserFolder = UserDataFolderPath(told_.Id);
+    const fs::path base = paths.UserFolder.empty() ? folder : paths.UserFolder;
+    auto userFile = [&base](const std::string& name) {
+      std::optional<fs::path> file;
+      if (!name.empty()) file = ResolveGamePathForWrite(name, base);
+      return file.value_or(fs::path());
+    };
+    paths.SettingsFile = userFile(told_.IniFile);
+    paths.RecordFile = userFile(told_.FileRS);
   }
   paths.ErrorLog = folder / "nimbrel.err";
   return paths;
@@ -387,9 +444,11 @@ void TPlayer::PrintPaths(const TPlayerPaths& paths, std::ostream& out) {
     out << "\n";
   };
   show("game file", paths.GameFile, "(none found)");
+  if (!paths.Problem.empty()) out << "problem: " << paths.Problem << "\n";
   show("resource pack", paths.Pack, "(none)");
-  show("user folder", paths.UserFolder, "(the game folder)");
+  show("user folder", paths.UserFolder, paths.Problem.empty() ? "(the game folder)" : "(none)");
   show("settings file", paths.SettingsFile, "(none)");
+  show("record file", paths.RecordFile, "(none)");
   show("error log", paths.ErrorLog, "(none)");
 }
 
@@ -400,15 +459,18 @@ int RunPlayer(const TOptions& options, const fs::path& executable, std::unique_p
     return 0;
   }
   SetVerbose(options.Verbose);
-  if (!options.Game.empty() && GameFromArgument(options.Game).Source == TGameLocation::TSource::NotFound) {
-    std::fprintf(stderr, "kwplay: no game file at \"%s\"\n", options.Game.c_str());
+  // A GAME that names nothing at all is a bad argument; one that names a
+  // folder without a game, or a file that is not one, is found out at
+  // start-up and said there.
+  if (!options.Game.empty() && !ResolveUserPath(options.Game)) {
+    std::fprintf(stderr, "kwplay: no file or folder \"%s\"\n", options.Game.c_str());
     return 2;
   }
   if (options.Tell) {
     THeadlessWindow window;
     TVirtualClock clock;
     TPlayer player(window, clock, options, executable, DeVoduzIniPath());
-    player.LoadWithoutWindow();
+    player.FindWithoutLoading();
     TPlayer::PrintPaths(player.Paths(), std::cout);
     return 0;
   }

@@ -37,9 +37,11 @@ constexpr int kFrameHeight = 768;
 // Where the player looks and writes, as --tell prints it.
 struct TPlayerPaths {
   std::filesystem::path GameFile;
+  std::string Problem;  // why the game cannot be played (no game, not a game file)
   std::filesystem::path Pack;
   std::filesystem::path UserFolder;
   std::filesystem::path SettingsFile;  // empty when the game names none
+  std::filesystem::path RecordFile;    // saved progress; empty when the game names none
   std::filesystem::path ErrorLog;
 };
 
@@ -63,13 +65,15 @@ class TPlayer {
 
   // The start-up of the window; false when the program must end at once.
   bool FormCreate();
-  // Loads the game; called from inside the device's initialisation.
-  void DeviceInitialize();
+  // Loads the game; called from inside the device's initialisation. False,
+  // with a message, when there is no game or the file is not one.
+  bool DeviceInitialize();
   // Shutdown, in its order; safe to call more than once.
   void FormClose();
 
-  // Finds and loads the game without opening a window (for --tell).
-  bool LoadWithoutWindow();
+  // Finds the game and reads where its files go without loading it, opening
+  // a window or making any file or folder (for --tell).
+  void FindWithoutLoading();
   TPlayerPaths Paths() const;
   static void PrintPaths(const TPlayerPaths& paths, std::ostream& out);
 
@@ -114,7 +118,13 @@ class TPlayer {
 
  private:
   void FindGame();
+  // Why the game found cannot be played (none found, the file missing, not
+  // a game file); empty when it can.
+  std::string GameProblem() const;
   void CreateAndLoadRoot();
+  // The screenshot key: the frame on show to the next numbered file in the
+  // pictures folder (or the game's user folder).
+  void TakeScreenshot();
   // Window events and replayed input of the frame about to be drawn.
   void HandleEvents();
   void HandleEvent(const TWindowEvent& event);
@@ -146,6 +156,11 @@ class TPlayer {
   std::unique_ptr<TSoundSystem> sound_;  // plays through audio_
   bool audioPaused_ = false;
   TGameLocation location_;
+  // What --tell read of the root's record.
+  struct TToldRoot {
+    std::string Id, IniFile, FileRS;
+  } told_;
+  std::string tellProblem_;
   std::unique_ptr<TKwDB> root_;
   TDevice device_;
   int64_t framesDrawn_ = 0;

@@ -18,7 +18,9 @@ namespace kw {
 namespace {
 
 constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyF4 = 0x73;
 constexpr int32_t kKeyF11 = 0x7A;
+constexpr int32_t kKeyF12 = 0x7B;
 
 // Near-miss probes, in probing order, in units of 2 pixels: a press that
 // lands just beside a small button still presses it.
@@ -105,7 +107,14 @@ void TPlayer::FormKeyDown(int32_t key, uint32_t modifiers, bool repeat) {
     shell.FullScreen = !shell.FullScreen;
     FlWin();
   }
+  // F12 saves the frame on show; the game still gets the key, as it gets
+  // Alt+Enter.
+  if (key == kKeyF12 && modifiers == 0 && !repeat) TakeScreenshot();
   if (root_) root_->KeyDown(key);
+  // Alt+F4 closes the window, as the system's window menu does, after the
+  // game saw the key; the close runs the game's exit script as the close
+  // box does.
+  if (key == kKeyF4 && modifiers == kmAlt && !repeat) closeRequested_ = true;
 }
 
 void TPlayer::WMChar(uint32_t code) {

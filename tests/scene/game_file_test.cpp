@@ -276,3 +276,38 @@ TEST(GameFile, BrokenPackStillLoadsTheGame) {
 
 }  // namespace
 }  // namespace kw
+
+namespace kw {
+namespace {
+
+// Only a file that begins with the root's record is a game; the player and
+// kwdump refuse anything else before reading it.
+TEST(GameFile, BeginsWithRootRecord) {
+  struct TCase {
+    std::string bytes;
+    bool game;
+    const char* what;
+  };
+  const TCase cases[] = {
+      {test::TRecordBuilder("TKwDB", 0), true, "an empty root"},
+      {Root(5, {Screen(2, "S")}), true, "a root with a screen"},
+      {std::string(test::TRecordBuilder("TKwDB", 0)).substr(0, 9), true, "the header alone"},
+      {test::TRecordBuilder("TKwScreen", 5).Base(2, "S"), false, "a screen record"},
+      {test::TRecordBuilder("TKWDB", 0), false, "the name in another case"},
+      {test::TRecordBuilder("TKwDBX", 0), false, "a longer name"},
+      {std::string("\x05\x00\x00\x00TKw", 8), false, "cut in the name"},
+      {std::string("\xFF\xFF\xFF\xFFTKwDB", 9), false, "a negative count"},
+      {"KSTP\x01\x00\x00\x00", false, "a pack's bytes"},
+      {"", false, "nothing"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(BeginsWithRootRecord(c.bytes), c.game) << c.what;
+
+  test::TTempFolder folder;
+  EXPECT_TRUE(FileBeginsWithRootRecord(folder.Write("game.kwf", Root(5))));
+  EXPECT_FALSE(FileBeginsWithRootRecord(folder.Write("fonts.fnt", "KSTP\x01\x00\x00\x00 and more bytes")));
+  EXPECT_FALSE(FileBeginsWithRootRecord(folder.Write("short.kwf", "\x05\x00")));
+  EXPECT_FALSE(FileBeginsWithRootRecord(folder / "missing.kwf"));
+}
+
+}  // namespace
+}  // namespace kw

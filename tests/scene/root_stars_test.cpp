@@ -77,6 +77,30 @@ TEST_F(RootStars, StarsMoveEachTickAndGoOutWhenTheirScaleRunsOut) {
   EXPECT_EQ(root->Stars()[0].Colour, 5u);
 }
 
+// The pool walks only as far as its last star in use; stars above freed
+// slots, and stars added after all went out, still move.
+TEST_F(RootStars, StarsAboveFreedSlotsAndAfterAnEmptyPoolStillMove) {
+  Add("1", 1, -1);    // slot 0: out after one tick
+  Add("1", 2, -1);    // slot 1: out after two
+  Add("1", 1, 0);     // slot 2: stays
+  root->UpdateStars();
+  root->UpdateStars();
+  EXPECT_FALSE(root->Stars()[0].Active);
+  EXPECT_FALSE(root->Stars()[1].Active);
+  EXPECT_EQ(root->Stars()[2].X, 103);
+  root->ClearStars();
+  Add("1", 1, 0);
+  root->UpdateStars();
+  EXPECT_EQ(root->Stars()[0].X, 101.5);
+  Add("1", 1, -1);  // slot 1
+  root->UpdateStars();
+  root->UpdateStars();
+  Add("1", 1, 0);  // slot 1 again, now the last in use
+  root->UpdateStars();
+  EXPECT_EQ(root->Stars()[1].X, 101.5);
+  EXPECT_EQ(root->Stars()[0].X, 106);
+}
+
 TEST_F(RootStars, RenderingWithoutTheParticlePictureDrawsNothing) {
   TDevice device;
   root->Device = &device;

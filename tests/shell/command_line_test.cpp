@@ -55,5 +55,35 @@ TEST(CommandLine, BadArgumentsAreOneLineErrors) {
   EXPECT_NE(Fails({"-x"}).find("-x"), std::string::npos);
 }
 
+// --window and --fullscreen choose the display for one run; without them
+// the game's setting does.
+TEST(CommandLine, WindowOrFullScreenForOneRun) {
+  struct TCase {
+    std::vector<std::string> args;
+    std::optional<bool> fullScreen;
+  };
+  const TCase cases[] = {
+      {{"game"}, std::nullopt},
+      {{"--window", "game"}, false},
+      {{"game", "--fullscreen"}, true},
+      {{"--window", "--window"}, false},
+      {{"/TESTMODE", "--fullscreen"}, true},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Parse(c.args).FullScreen, c.fullScreen) << c.args[0];
+  EXPECT_NE(Fails({"--window", "--fullscreen"}).find("exclude"), std::string::npos);
+  EXPECT_NE(Fails({"--fullscreen", "--headless"}).find("--headless"), std::string::npos);
+  EXPECT_NE(Fails({"--window=yes"}).find("--window"), std::string::npos);
+}
+
+// --help starts with the usage line that a bad command line repeats, and
+// names the keys the player handles itself.
+TEST(CommandLine, HelpTextNamesUsageOptionsKeysAndAnExample) {
+  const std::string help = HelpText();
+  EXPECT_EQ(help.rfind("usage: kwplay ", 0), 0u);
+  for (const char* part : {"--window", "--fullscreen", "--headless", "--tell", "Alt+Enter", "F11", "F12", "Alt+F4",
+                           "example: kwplay "})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
 }  // namespace
 }  // namespace kw

@@ -9,8 +9,10 @@
 #include "platform/audio/system.h"
 #include "platform/base/files.h"
 #include "platform/window/headless_window.h"
+#include "scene/game_record.h"
 #include "scene/game_root.h"
 #include "scene/shell_state.h"
+#include "scene/tree_json.h"
 #include "shell/player.h"
 #include "support/game_file_builder.h"
 #include "support/temp_folder.h"
@@ -215,28 +217,68 @@ TEST_F(PlayerTest, DiscoveryBesideTheExecutableWithoutAGameArgument) {
   EXPECT_EQ(player.Root()->ChildCount(), 2u);
 }
 
-TEST_F(PlayerTest, MissingGameGivesAnEmptyRootAndNoScreen) {
-  THeadlessWindow window;
-  TVirtualClock clock;
-  TOptions o = Options(3);
-  o.Game.clear();
-  TPlayer player(window, clock, o, folder_ / "empty" / "kwplay", {});
-  EXPECT_EQ(player.Run(), 0);
-  EXPECT_EQ(player.FramesDrawn(), 3);
+// No game, or a file that is not one, ends the run at start-up with a
+// message (a box over the window, and stderr) and exit code 1.
+TEST_F(PlayerTest, NoGameOrNotAGameFileEndsWithAMessage) {
+  folder_.Write("fonts/fonts.fnt", "KSTP\x01\x00\x00\x00 a fonts archive, not a game");
+  folder_.Write("screen/screen.kwf", TRecordBuilder("TKwScreen", 5).Base(2, "S"));
+  std::filesystem::create_directories(folder_ / "empty");
+  struct TCase {
+    std::string game;        // the GAME argument; empty: discovery beside folder_/bin/kwplay
+    const char* message;     // a part of the message
+  };
+  const TCase cases[] = {
+      {(folder_ / "fonts" / "fonts.fnt").string(), "is not a game file"},
+      {(folder_ / "screen").string(), "is not a game file"},
+      {(folder_ / "empty").string(), "no game file (*.kwf) in"},
+      {"", "no game found"},
+  };
+  // DeVoduz.ini without a Path is no game either.
+  folder_.Write("config/DeVoduz.ini", "[Main]\r\nOther=1\r\n");
+  for (const TCase& c : cases) {
+    THeadlessWindow window;
+    TVirtualClock clock;
+    TOptions o = Options(3);
+    o.Game = c.game;
+    ResetShellState();
+    TPlayer player(window, clock, o, folder_ / "bin" / "kwplay", folder_ / "config" / "DeVoduz.ini");
+    EXPECT_EQ(player.Run(), 1) << c.game;
+    EXPECT_NE(window.LastMessage().find(c.message), std::string::npos) << window.LastMessage();
+    EXPECT_EQ(player.FramesDrawn(), 0);
+    EXPECT_EQ(player.Root(), nullptr);
+  }
 }
 
-TEST_F(PlayerTest, TellNamesEveryPath) {
+// --tell reports the paths and makes nothing: no user folder, no settings
+// or record file.
+TEST_F(PlayerTest, TellNamesEveryPathAndMakesNothing) {
+  TGameRecord saver;
+  std::string error;
+  ASSERT_TRUE(GameRecordFromJson(nlohmann::json::parse(R"({"class": "TKwDB", "properties": {
+      "Key": 1, "Id": "Saver", "IniFile": "saver.ini", "FileRS": "saves\\saver.rs"}})"),
+                                 ".", saver, error))
+      << error;
+  folder_.Write("saving/saving.kwf", EncodeGameRecord(saver));
   THeadlessWindow window;
   TVirtualClock clock;
-  TPlayer player(window, clock, Options(0), folder_ / "kwplay", {});
-  ASSERT_TRUE(player.LoadWithoutWindow());
+  TOptions o = Options(0);
+  o.Game = (folder_ / "saving").string();
+  TPlayer player(window, clock, o, folder_ / "kwplay", {});
+  player.FindWithoutLoading();
   const TPlayerPaths paths = player.Paths();
-  EXPECT_EQ(paths.GameFile, folder_ / "game" / "small.kwf");
-  EXPECT_EQ(paths.Pack, folder_ / "game" / "small.kst");
-  EXPECT_EQ(paths.ErrorLog, folder_ / "game" / "nimbrel.err");
+  EXPECT_EQ(paths.GameFile, folder_ / "saving" / "saving.kwf");
+  EXPECT_EQ(paths.Pack, folder_ / "saving" / "saving.kst");
+  EXPECT_EQ(paths.UserFolder, home_.Path() / "Nimbrel" / "Saver" / "");
+  EXPECT_EQ(paths.SettingsFile, home_.Path() / "Nimbrel" / "Saver" / "saver.ini");
+  EXPECT_EQ(paths.RecordFile, home_.Path() / "Nimbrel" / "Saver" / "saves" / "saver.rs");
+  EXPECT_EQ(paths.ErrorLog, folder_ / "saving" / "nimbrel.err");
+  EXPECT_TRUE(paths.Problem.empty());
+  EXPECT_FALSE(std::filesystem::exists(home_.Path() / "Nimbrel"));
+  EXPECT_EQ(player.Root(), nullptr);
   std::ostringstream out;
   TPlayer::PrintPaths(paths, out);
-  for (const char* line : {"game file: ", "resource pack: ", "user folder: ", "settings file: ", "error log: "})
+  for (const char* line : {"game file: ", "resource pack: ", "user folder: ", "settings file: ", "record file: ",
+                           "error log: "})
     EXPECT_NE(out.str().find(line), std::string::npos) << line;
 }
 

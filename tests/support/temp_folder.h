@@ -61,19 +61,33 @@ class TCurrentFolder {
   std::filesystem::path old_;
 };
 
+// An environment variable set (or, given no value, removed) for a scope;
+// the old value comes back afterwards.
+class TEnvVar {
+ public:
+  TEnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~TEnvVar() {
+    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
+    else ::unsetenv(name_.c_str());
+  }
+  TEnvVar(const TEnvVar&) = delete;
+  TEnvVar& operator=(const TEnvVar&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
 // The user's data folder (XDG_DATA_HOME) moved into a fresh temporary
 // folder for a scope, so that user folders, settings and record files a
 // test makes are its own; the old setting comes back afterwards.
 class TDataHome {
  public:
-  TDataHome() {
-    if (const char* old = std::getenv("XDG_DATA_HOME")) old_ = old;
-    ::setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
-  }
-  ~TDataHome() {
-    if (old_) ::setenv("XDG_DATA_HOME", old_->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
-  }
+  TDataHome() = default;
   TDataHome(const TDataHome&) = delete;
   TDataHome& operator=(const TDataHome&) = delete;
 
@@ -84,7 +98,7 @@ class TDataHome {
 
  private:
   TTempFolder home_;
-  std::optional<std::string> old_;
+  TEnvVar variable_{"XDG_DATA_HOME", home_.Path().c_str()};
 };
 
 }  // namespace kw::test

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/files.h"
+#include "platform/base/program_usage.h"
 #include "scene/game_file.h"
 #include "scene/game_record.h"
 #include "scene/tree_json.h"
@@ -23,6 +25,20 @@ constexpr int kMaxJsonDepth = 2 * kw::kMaxRecordNesting + 1;
 
 struct TTooDeep {};
 
+constexpr const char* kUsage =
+    "usage: kwbuild FILE.json GAME.kwf\n"
+    "\n"
+    "Writes a game file from its JSON form (as kwdump prints it). Event scripts\n"
+    "may stand inline or as {\"file\": PATH}, read relative to FILE.json; an\n"
+    "element may stand as {\"include\": PATH} (docs/game-file.md).\n"
+    "\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "example: kwbuild demo.json demo.kwf\n"
+    "Exit status: 0 success, 1 a file that cannot be read, parsed or written,\n"
+    "2 wrong usage.\n";
+
 bool RefuseDeepNesting(int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
   if (depth > kMaxJsonDepth) throw TTooDeep{};
   return true;
@@ -31,10 +47,11 @@ bool RefuseDeepNesting(int depth, nlohmann::json::parse_event_t, nlohmann::json&
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kwbuild FILE.json GAME.kwf\n");
-    return 2;
-  }
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (int code = 0; kw::AnswerHelpOrVersion("kwbuild", kUsage, args, code)) return code;
+  for (const std::string& arg : args)
+    if (arg.size() > 1 && arg[0] == '-') return kw::UsageError("kwbuild", kUsage, "unknown option " + arg);
+  if (argc != 3) return kw::UsageError("kwbuild", kUsage, argc < 3 ? "FILE.json and GAME.kwf needed" : "too many arguments");
   const std::filesystem::path source = argv[1];
   std::string text;
   if (!kw::ReadWholeFile(source, text)) {

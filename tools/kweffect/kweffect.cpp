@@ -18,15 +18,34 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "particles/effect_record.h"
 #include "platform/base/files.h"
+#include "platform/base/program_usage.h"
 
 namespace {
 
 using nlohmann::json;
+
+constexpr const char* kUsage =
+    "usage: kweffect FILE.json EFFECT\n"
+    "\n"
+    "Writes an effect file (the 136-byte particle effect record) from its JSON\n"
+    "form, one member per field: BirthPattern, DeathPattern, Effect, Rate,\n"
+    "Duration, Life, Direction, Spread, Relative, Speed, Gravity, Radial,\n"
+    "Tangential, Size, Spin, ColourBirth, ColourMiddle, ColourDeath,\n"
+    "ColourVariation, AlphaVariation, MiddleTime, NewestFirst (docs/particles.md).\n"
+    "Missing members are 0; an unknown member is an error.\n"
+    "\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "example: kweffect fire.json fire.psi\n"
+    "Exit status: 0 success, 1 a file that cannot be read, parsed or written,\n"
+    "2 wrong usage.\n";
 
 uint32_t Colour(const json& value) {
   if (value.is_number_unsigned()) return value.get<uint32_t>();
@@ -80,10 +99,11 @@ kw::TEffectRecord RecordFromJson(const json& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kweffect FILE.json EFFECT\n");
-    return 2;
-  }
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (int code = 0; kw::AnswerHelpOrVersion("kweffect", kUsage, args, code)) return code;
+  for (const std::string& arg : args)
+    if (arg.size() > 1 && arg[0] == '-') return kw::UsageError("kweffect", kUsage, "unknown option " + arg);
+  if (argc != 3) return kw::UsageError("kweffect", kUsage, argc < 3 ? "FILE.json and EFFECT needed" : "too many arguments");
   std::string text;
   if (!kw::ReadWholeFile(argv[1], text)) {
     std::fprintf(stderr, "kweffect: cannot read %s\n", argv[1]);

@@ -9,6 +9,7 @@
 #include "glyph_renderer.h"
 #include "media/fonts_archive.h"
 #include "platform/base/codepage.h"
+#include "platform/base/program_usage.h"
 #include "platform/picture/png_codec.h"
 
 namespace {
@@ -26,16 +27,15 @@ constexpr const char* kUsage =
     "(4 to 512), white with coverage in alpha.\n"
     "  bold        FreeType emboldening\n"
     "  outline     only the outline, stroked PX pixels wide (default SIZE/12)\n"
-    "--atlas DIR also writes each font's atlas as DIR/KEY.png, to look at\n"
+    "\n"
+    "  --atlas DIR  also write each font's atlas as DIR/KEY.png, to look at\n"
+    "  --help       print this text and exit\n"
+    "  --version    print the version and exit\n"
     "\n"
     "example: kwfont fonts.fnt Default=DejaVuSans.ttf:16 Title=DejaVuSans.ttf:32:bold\n"
     "Exit status: 0 success, 1 errors, 2 wrong usage.\n";
 
-int Usage(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "kwfont: %s\n", problem.c_str());
-  std::fputs(kUsage, stderr);
-  return 2;
-}
+int Usage(const std::string& problem) { return UsageError("kwfont", kUsage, problem); }
 
 // The archive key of a command-line name.
 std::optional<std::string> KeyBytes(const std::string& key) {
@@ -67,17 +67,16 @@ bool WriteAtlases(const fs::path& folder, const std::vector<TBitmapFont>& fonts)
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (int code = 0; AnswerHelpOrVersion("kwfont", kUsage, args, code)) return code;
   fs::path atlasFolder;
   if (!args.empty() && args[0] == "--atlas") {
     if (args.size() < 2) return Usage("--atlas needs a folder");
     atlasFolder = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
-  if (args.size() < 2) return Usage(args.empty() ? "" : "no font given");
+  for (const std::string& arg : args)
+    if (arg.size() > 1 && arg[0] == '-') return Usage("unknown option " + arg);
+  if (args.size() < 2) return Usage(args.empty() ? "no archive and no font given" : "no font given");
 
   std::vector<TFontRequest> requests;
   std::set<std::string> keys;

@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 // Exit codes of every command.
 constexpr int kExitOk = 0;
 constexpr int kExitError = 1;
-constexpr int kExitUsage = 2;
 
 int ListPack(const fs::path& pack);
 int ExtractPack(const fs::path& pack, const std::vector<std::string>& wanted, const fs::path& folder);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kwpack.h"
+#include "platform/base/program_usage.h"
 
 namespace {
 
@@ -20,25 +21,23 @@ constexpr const char* kUsage =
     "create   packs every file below DIR, names upper-cased with \"\\\" between\n"
     "         folders, in sorted order\n"
     "\n"
+    "\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
     "Names are shown and taken as UTF-8 and stored as Windows-1251.\n"
+    "example: kwpack extract build/games/demo/demo.kst -C unpacked\n"
     "Exit status: 0 success, 1 errors, 2 wrong usage.\n";
 
-int Usage(const char* problem) {
-  if (problem) std::fprintf(stderr, "kwpack: %s\n", problem);
-  std::fputs(kUsage, stderr);
-  return kw::kwpack::kExitUsage;
-}
+int Usage(const std::string& problem) { return kw::UsageError("kwpack", kUsage, problem); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kw::kwpack;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  if (args.size() < 2) return Usage(args.empty() ? nullptr : "missing PACK");
+  if (int code = 0; kw::AnswerHelpOrVersion("kwpack", kUsage, args, code)) return code;
+  if (args.size() < 2) return Usage(args.empty() ? "no command given" : "missing PACK");
   const std::string& command = args[0];
   const fs::path pack = args[1];
 
@@ -63,5 +62,5 @@ int main(int argc, char** argv) {
     }
     return ExtractPack(pack, entries, folder);
   }
-  return Usage(("unknown command " + command).c_str());
+  return Usage("unknown command " + command);
 }

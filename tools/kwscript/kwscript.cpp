@@ -27,11 +27,13 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "media/picture_table.h"
 #include "platform/base/codepage.h"
 #include "platform/canvas/render_device.h"
 #include "platform/base/files.h"
+#include "platform/base/program_usage.h"
 #include "scene/game_root.h"
 #include "scene/scripting.h"
 #include "scene/shell_state.h"
@@ -61,29 +63,50 @@ class TEmptyRootStandIn : public kw::TScriptElement {
   static constexpr uint32_t kHandle = 1;
 };
 
-int Usage() {
-  std::fprintf(stderr, "usage: kwscript [--exec] [--game GAME.kwf --as PATH [--no-init]] [--log] FILE\n");
-  return 2;
-}
+constexpr const char* kUsage =
+    "usage: kwscript [--exec] [--game GAME.kwf --as PATH [--no-init]] [--log] FILE\n"
+    "\n"
+    "Prepares and runs a script text (FILE, or - for stdin) as an event script with\n"
+    "every built-in function, then prints the variables left (NAME TAB KIND TAB\n"
+    "VALUE) and the first error (error TAB CODE TAB MESSAGE TAB EXCERPT).\n"
+    "\n"
+    "  --exec         run the text through PrepareAndRun, so that it can declare\n"
+    "                 and call its own procedures\n"
+    "  --game FILE    load this game file as the player does and run the script\n"
+    "  --as PATH      as this element of it (KWDB.SCREEN1.BUTTON1); both or neither\n"
+    "  --no-init      with --game: do not run the game's Init first\n"
+    "  --log          copy the error log's lines to stderr\n"
+    "  --help         print this text and exit\n"
+    "  --version      print the version and exit\n"
+    "\n"
+    "example: kwscript --game build/games/demo/demo.kwf --as KWDB check.txt\n"
+    "Exit status: 0 no error, 1 the script recorded an error, 2 usage or file errors.\n";
+
+int Usage(const std::string& problem) { return kw::UsageError("kwscript", kUsage, problem); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool exec = false, log = false, noInit = false;
   std::string game, as, file;
+  if (int code = 0; kw::AnswerHelpOrVersion("kwscript", kUsage, std::vector<std::string>(argv + 1, argv + argc), code))
+    return code;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--exec") exec = true;
     else if (a == "--log") log = true;
     else if (a == "--no-init") noInit = true;
-    else if (a == "--game" && i + 1 < argc) game = argv[++i];
-    else if (a == "--as" && i + 1 < argc) as = argv[++i];
-    else if (a == "--help" || a == "-h") return Usage();
-    else if (!a.empty() && a[0] == '-' && a != "-") return Usage();
+    else if (a == "--game" || a == "--as") {
+      if (i + 1 >= argc) return Usage(a + (a == "--game" ? " needs a game file" : " needs an element path"));
+      (a == "--game" ? game : as) = argv[++i];
+    }
+    else if (!a.empty() && a[0] == '-' && a != "-") return Usage("unknown option " + a);
     else if (file.empty()) file = a;
-    else return Usage();
+    else return Usage("one script file at a time");
   }
-  if (file.empty() || game.empty() != as.empty()) return Usage();
+  if (file.empty()) return Usage("no script file given (- reads stdin)");
+  if (!game.empty() && as.empty()) return Usage("--game needs --as PATH: the element the script runs as (KWDB for the root)");
+  if (game.empty() && !as.empty()) return Usage("--as needs --game GAME.kwf: the game the element belongs to");
   std::string text;
   if (file == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kw {
@@ -13,6 +14,16 @@ namespace kw {
 // "Nimbrel". Empty (meaning the current folder, the game's) when no home
 // folder can be found or the folder cannot be created.
 std::filesystem::path UserDataFolder(std::string_view gameId);
+// A game's Id (Windows-1251 or UTF-8) as one file or folder name in UTF-8,
+// as the user folder is named.
+std::string SafeFileName(std::string_view gameId);
+// The same folder's name, made nowhere (for reports that must change nothing).
+std::filesystem::path UserDataFolderPath(std::string_view gameId);
+
+// Where screenshots go: XDG_PICTURES_DIR as $XDG_CONFIG_HOME/user-dirs.dirs
+// (or ~/.config/user-dirs.dirs) gives it, else ~/Pictures when it exists;
+// empty when neither names a folder.
+std::filesystem::path PicturesFolder();
 
 // Where "DeVoduz.ini", the game-maker tool's settings, is looked for:
 // $XDG_CONFIG_HOME (or ~/.config) + "/DeVoduz.ini". Empty without a home.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kw {
 
@@ -21,7 +22,17 @@ TClipRect TCanvas::Bounds() const {
           std::min(clip_.Bottom, target_.Height)};
 }
 
-void TCanvas::Clear(uint32_t colour) { std::fill(target_.Pixels.begin(), target_.Pixels.end(), colour); }
+void TCanvas::Clear(uint32_t colour) {
+  // Every frame starts with a clear (mostly to black): a colour of four
+  // equal bytes goes through memset, whose large-block stores do not read
+  // the old frame in first.
+  const uint8_t byte = uint8_t(colour);
+  if (colour == byte * 0x01010101u) {
+    std::memset(target_.Pixels.data(), byte, target_.Pixels.size() * sizeof(uint32_t));
+    return;
+  }
+  std::fill(target_.Pixels.begin(), target_.Pixels.end(), colour);
+}
 
 namespace {
 

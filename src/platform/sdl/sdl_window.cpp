@@ -1,13 +1,19 @@
 // The SDL2 window back-end: one window whose client area is the frame's
-// size, the frame uploaded to a streaming texture each present and drawn
-// scaled to fit with its aspect kept (letterboxed) through the renderer's
-// logical size, which also maps mouse positions back into frame pixels.
+// size, the frame uploaded to a streaming texture and drawn scaled to fit
+// with its aspect kept (letterboxed) through the renderer's logical size,
+// which also maps mouse positions back into frame pixels. A frame equal to
+// the one on show is not uploaded and presented again: a still screen costs
+// next to nothing (software OpenGL spends a good part of a core on each
+// upload and present).
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/base/codepage.h"
 #include "platform/sdl/sdl_keys.h"
@@ -30,11 +36,24 @@ class TSdlWindow final : public TWindowBackend {
     // the frame smoothly when the window is not 1:1.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    openProblem_.clear();
+    if (!ChooseDisplayDriver()) {
+      openProblem_ = NoDisplayProblem("");
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "kwplay: no video: %s\n", SDL_GetError());
+      openProblem_ = NoDisplayProblem(SDL_GetError());
       return false;
     }
     videoUp_ = true;
+    // Without a display SDL falls back to its drivers that show nothing
+    // (offscreen, dummy): a windowed run would then play unseen. They are
+    // taken only when SDL_VIDEODRIVER asks for them by name.
+    if (!RealDisplayDriver()) {
+      openProblem_ = NoDisplayProblem("");
+      Close();
+      return false;
+    }
     const std::string caption(title);
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth,
                                frameHeight, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
@@ -57,6 +76,7 @@ class TSdlWindow final : public TWindowBackend {
   }
 
   void Close() override {
+    shown_ = false;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -74,13 +94,23 @@ class TSdlWindow final : public TWindowBackend {
     if (window_) SDL_SetWindowTitle(window_, std::string(title).c_str());
   }
 
+  std::string OpenProblem() const override { return openProblem_; }
+
   void Present(const TBitmap32& frame) override {
     if (!renderer_ || frame.Width != frameW_ || frame.Height != frameH_) return;
+    // The same pixels as the frame on show: nothing to do. Anything that
+    // changes the frame (a hover, an animation, the stars, a caret) changes
+    // these pixels and is presented.
+    const size_t bytes = frame.Pixels.size() * sizeof(uint32_t);
+    if (shown_ && shownPixels_.size() == frame.Pixels.size() &&
+        std::memcmp(shownPixels_.data(), frame.Pixels.data(), bytes) == 0)
+      return;
+    shownPixels_ = frame.Pixels;
+    shown_ = true;
     SDL_UpdateTexture(texture_, nullptr, frame.Pixels.data(), frame.Width * 4);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    ShowTexture();
   }
+
 
   bool PollEvent(TWindowEvent& out) override {
     if (!pending_.empty()) {
@@ -104,10 +134,18 @@ class TSdlWindow final : public TWindowBackend {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED: out.Kind = K::Deactivated; break;
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: out.Kind = K::Exposed; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              Redraw();
+              out.Kind = K::Exposed;
+              break;
             default: continue;
           }
           return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          // The texture's pixels may be lost: the next frame is uploaded whatever it holds.
+          shown_ = false;
+          continue;
         case SDL_MOUSEMOTION:
           out.Kind = K::MouseMove;
           SetPoint(out, e.motion.x, e.motion.y);
@@ -155,15 +193,18 @@ class TSdlWindow final : public TWindowBackend {
     if (!window_ || on == fullScreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen_ = on;
     if (!fullScreen_) SDL_SetWindowSize(window_, frameW_, frameH_);
+    // The new size needs the frame on show drawn again.
+    Redraw();
   }
   bool FullScreen() const override { return fullScreen_; }
 
   void ShowCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
+  // On stderr always, and in a box over the window when there is one.
   void ShowMessage(std::string_view title, std::string_view text) override {
     const std::string t(title), m(text);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), window_) != 0)
-      std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+    std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+    if (window_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), window_);
   }
 
   // SDL starts the desktop's opener (xdg-open) as a process of its own with
@@ -187,6 +228,61 @@ class TSdlWindow final : public TWindowBackend {
     std::fprintf(stderr, "kwplay: window: %s\n", SDL_GetError());
     Close();
     return false;
+  }
+
+  // The frame on show drawn again (the window was uncovered or resized).
+  void Redraw() {
+    if (renderer_ && shown_) ShowTexture();
+  }
+
+  void ShowTexture() {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // The display the environment names decides the driver SDL tries: X11
+  // for DISPLAY, Wayland for WAYLAND_DISPLAY, SDL's own order for both.
+  // Trying one whose display is not named only fails, and Wayland's
+  // library says so on stderr besides. With neither named there is no
+  // display (false); SDL_VIDEODRIVER, when set, chooses alone (a console's
+  // kmsdrm, a test's dummy).
+  static bool ChooseDisplayDriver() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+    if (hasX11 && !hasWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else if (hasWayland && !hasX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    else SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    return hasX11 || hasWayland;
+  }
+
+  // True unless SDL came up on a driver that shows nothing without having
+  // been asked for it.
+  static bool RealDisplayDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && SDL_strcasecmp(asked, driver) == 0;
+  }
+
+  // The one line a user without a display reads.
+  static std::string NoDisplayProblem(const char* sdlError) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string problem;
+    if ((display && *display) || (wayland && *wayland)) {
+      problem = "cannot open the display \"";
+      problem += display && *display ? display : wayland;
+      problem += "\"";
+    } else {
+      problem = "no display to open a window on (DISPLAY is not set)";
+    }
+    if (sdlError && *sdlError) problem += std::string(" (") + sdlError + ")";
+    return problem + "; use --headless to run without a window";
   }
 
   void QueueChar(uint32_t code) {
@@ -229,6 +325,10 @@ class TSdlWindow final : public TWindowBackend {
   std::deque<TWindowEvent> pending_;  // characters a key or a text event yields after it
   bool fullScreen_ = false;
   int frameW_ = 0, frameH_ = 0;
+  std::string openProblem_;
+  // The pixels on show, to present only frames that differ.
+  std::vector<uint32_t> shownPixels_;
+  bool shown_ = false;
 };
 
 }  // namespace

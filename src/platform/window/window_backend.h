@@ -53,6 +53,9 @@ class TWindowBackend {
   // Makes the window (the rendering device) with a client area of the
   // frame's size, captioned with the title (UTF-8). False on failure.
   virtual bool Open(int frameWidth, int frameHeight, std::string_view title) = 0;
+  // Why the last Open failed when the user can do something about it (no
+  // display: run headless), as one line; empty otherwise.
+  virtual std::string OpenProblem() const { return {}; }
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   // True for the back-end without a window: it runs on the virtual clock.
