@@ -9,6 +9,8 @@ kwplay=$1 game=$2 out=$3
 rm -rf "$out" && mkdir -p "$out/empty" "$out/home"
 export XDG_DATA_HOME="$out/home" SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
+# Under the sanitizers: what the desktop's libraries keep is theirs.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/desktop_libs.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
