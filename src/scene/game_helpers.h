@@ -69,10 +69,6 @@ void StoreVariable(TKwElement& element, const std::string& name, const TValue& v
 double CentreX(TKwElement& element);
 double CentreY(TKwElement& element);
 
-// The image's picture as loaded, without reloading it; none while it has
-// no texture.
-const TTexture* LoadedPicture(const TKwImage& image);
-
 // --- Graphs of the untangling puzzles (helpers_zarel_graph.cpp).
 
 struct TGraphPoint {

@@ -2,7 +2,6 @@
 // paths read and written from an element exactly as a script running on it
 // reads and writes them, the first-argument checks, the sound file and the
 // loaded picture of an image.
-#include "media/picture_table.h"
 #include "media/sound.h"
 #include "scene/engine_library.h"
 #include "scene/game_helpers.h"
@@ -96,10 +95,5 @@ void StoreVariable(TKwElement& element, const std::string& name, const TValue& v
 
 double CentreX(TKwElement& element) { return element.GetAbsX() + element.GetSizeX() / 2.0; }
 double CentreY(TKwElement& element) { return element.GetAbsY() + element.GetSizeY() / 2.0; }
-
-const TTexture* LoadedPicture(const TKwImage& image) {
-  const TKwIm* entry = image.Picture();
-  return entry ? entry->Texture : nullptr;
-}
 
 }  // namespace kw

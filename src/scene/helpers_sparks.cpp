@@ -41,8 +41,8 @@ std::optional<TSparkSource> SourceOf(const TBuiltinCall& c) {
   if (!image) return std::nullopt;
   TSparkSource s;
   s.Root = GameRootOf(*image);
-  s.Picture = LoadedPicture(*image);
-  if (!s.Root || !s.Picture || s.Picture->Empty()) return std::nullopt;
+  s.Picture = image->LoadedTexture();
+  if (!s.Root || !s.Picture) return std::nullopt;
   s.Pattern = s.Picture->ClampPattern(image->Anim);
   const TTexture::TPattern& frame = s.Picture->Pattern(s.Pattern);
   s.Width = frame.W;

@@ -64,6 +64,9 @@ class TKwImage : public TKwElement {
   // it) as a colour word 0xAABBGGRR, read from the texture; 0 outside the
   // frame and without a loaded picture.
   uint32_t FramePixel(int32_t x, int32_t y) const;
+  // The texture as loaded, without dating its use or reloading it; none
+  // while the picture has none.
+  const TTexture* LoadedTexture() const;
 
   uint32_t hxDrawFx = 0x504;
   uint8_t PosHor = phLeft;
@@ -77,9 +80,6 @@ class TKwImage : public TKwElement {
   std::string TextId;
 
  private:
-  // The texture as loaded, without dating its use or reloading it; none
-  // while the picture has none.
-  const TTexture* LoadedTexture() const;
   void Draw(TCanvas& canvas, const TTexture& texture, double offsetX, double offsetY) const;
   // Whether the picture is drawn only by its opaque rectangle, at whole
   // pixels and unfiltered.

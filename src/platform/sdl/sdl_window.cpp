@@ -111,7 +111,6 @@ class TSdlWindow final : public TWindowBackend {
     ShowTexture();
   }
 
-
   bool PollEvent(TWindowEvent& out) override {
     if (!pending_.empty()) {
       out = pending_.front();
