@@ -341,7 +341,12 @@ void TPlayer::HandleEvent(const TWindowEvent& event) {
   input.Y = event.Y;
   switch (event.Kind) {
     case K::Close: closeRequested_ = true; return;
-    case K::Exposed: FormPaint(); return;
+    case K::Exposed:
+      // The window may have lost the picture on show: the next frame goes
+      // to it whatever it holds.
+      device_.ForgetFrame();
+      FormPaint();
+      return;
     case K::MouseMove: input.Kind = TInputEvent::TKind::Move; break;
     case K::MouseDown: input.Kind = TInputEvent::TKind::Down; break;
     case K::MouseUp: input.Kind = TInputEvent::TKind::Up; break;

@@ -71,7 +71,7 @@ TEST_F(PlayerTest, RunStopsAfterTheFramesAndTicksOnTheVirtualClock) {
   TPlayer player(window, clock, Options(30), folder_ / "kwplay", {});
   EXPECT_EQ(player.Run(), 0);
   EXPECT_EQ(player.FramesDrawn(), 30);
-  EXPECT_EQ(window.PresentedFrames(), 30);
+  EXPECT_EQ(window.PresentedFrames(), 1) << "a still frame goes to the window once";
   EXPECT_EQ(KwImages().ProcessTick, 30u) << "one tick per frame at 30 and 30";
   ASSERT_EQ(window.LastFrame().Width, kFrameWidth);
   for (uint32_t p : window.LastFrame().Pixels) ASSERT_EQ(p, 0u);

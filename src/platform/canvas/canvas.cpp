@@ -23,6 +23,17 @@ TClipRect TCanvas::Bounds() const {
 }
 
 void TCanvas::Clear(uint32_t colour) {
+  if (recording_) {
+    TDrawOp op;
+    op.Effect = colour;
+    Record(std::move(op));
+    return;
+  }
+  lastValid_ = false;
+  FillTarget(colour);
+}
+
+void TCanvas::FillTarget(uint32_t colour) {
   // Every frame starts with a clear (mostly to black): a colour of four
   // equal bytes goes through memset, whose large-block stores do not read
   // the old frame in first.
@@ -110,13 +121,13 @@ void TCanvas::Map(const TTexture* texture, const std::array<TPointF, 4>& corners
   const double u[4] = {sx, sx + sw, sx + sw, sx}, v[4] = {sy, sy, sy + sh, sy + sh};
   std::array<TVertex, 4> q;
   for (int i = 0; i < 4; ++i) q[size_t(i)] = {corners[size_t(i)].X, corners[size_t(i)].Y, u[i], v[i], colours[size_t(i)]};
-  DrawQuad(&p, q, effect);
+  SubmitQuad(texture, pattern, q, effect);
 }
 
 void TCanvas::FillRect(double left, double top, double width, double height, const TColour4& colours,
                        uint32_t effect) {
   if (!(width > 0) || !(height > 0)) return;
-  DrawQuad(nullptr, RectVertices(left, top, left + width, top + height, colours), effect);
+  SubmitQuad(nullptr, 0, RectVertices(left, top, left + width, top + height, colours), effect);
 }
 
 void TCanvas::FrameRect(double left, double top, double width, double height, const TColour4& c,
@@ -150,7 +161,7 @@ void TCanvas::FillFrameRect(double left, double top, double width, double height
 
 void TCanvas::FillTriangle(TPointF a, TPointF b, TPointF c, uint32_t ca, uint32_t cb, uint32_t cc,
                            uint32_t effect) {
-  DrawTriangle(nullptr, {a.X, a.Y, 0, 0, ca}, {b.X, b.Y, 0, 0, cb}, {c.X, c.Y, 0, 0, cc}, DecodeEffect(effect));
+  SubmitTriangle({a.X, a.Y, 0, 0, ca}, {b.X, b.Y, 0, 0, cb}, {c.X, c.Y, 0, 0, cc}, effect);
 }
 
 }  // namespace kw

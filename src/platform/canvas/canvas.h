@@ -22,11 +22,19 @@
 // goes through the general loop. SetReferenceMode
 // forces the general loop for every draw, which the tests use as the
 // reference for the fast loops.
+//
+// Frames: between BeginFrame and EndFrame the operations are written into
+// a journal instead of drawn (canvas_journal.cpp). A still screen draws
+// the same operations frame after frame; when a frame begins with a clear
+// and repeats the last frame's journal exactly, the target already holds
+// its pixels and nothing is drawn. Any other frame is drawn at EndFrame,
+// operation by operation, as it would have been at once.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/picture/bitmap32.h"
@@ -104,6 +112,16 @@ class TCanvas {
     FillTriangle(a, b, c, colour, colour, colour, effect);
   }
 
+  // Starts writing operations into the frame journal.
+  void BeginFrame();
+  // Ends the frame: draws its journal unless it repeats the last frame's
+  // (see above). True when the target's pixels may have changed.
+  bool EndFrame();
+  // Forgets the last frame, so that the next one is drawn whatever it
+  // holds (the picture on show was lost, or the target changed behind the
+  // canvas's back).
+  void ForgetFrame() { lastValid_ = false; }
+
   int Width() const { return target_.Width; }
   int Height() const { return target_.Height; }
 
@@ -113,6 +131,30 @@ class TCanvas {
   };
 
  private:
+  // One drawing operation of the journal, with the settings it was made
+  // under. Patterns are held, so a texture freed during the frame still
+  // draws, and a pattern's address names its pixels (patterns never change).
+  struct TDrawOp {
+    enum class TKind : uint8_t { Clear, Quad, Triangle };
+    TKind Kind = TKind::Clear;
+    bool Antialias = false, Reference = false;
+    uint32_t Effect = 0;  // the colour of a clear
+    TClipRect Clip;
+    std::shared_ptr<const TTexture::TPattern> Pattern;
+    std::array<TVertex, 4> V;  // a triangle uses the first three
+    bool Same(const TDrawOp& other) const;
+  };
+  // Clear's filling of the whole target.
+  void FillTarget(uint32_t colour);
+  // A quad or triangle, drawn now or written into the journal.
+  void SubmitQuad(const TTexture* texture, int pattern, const std::array<TVertex, 4>& v, uint32_t effect);
+  void SubmitTriangle(const TVertex& a, const TVertex& b, const TVertex& c, uint32_t effect);
+  void Record(TDrawOp op);
+  // Draws the journal's operations in order, each under its own settings.
+  void Replay(const std::vector<TDrawOp>& ops);
+  // Draws what the journal holds so far and the rest of the frame at once.
+  void Flush();
+
   // Quad corners in the order top-left, top-right, bottom-right,
   // bottom-left; `pattern` null draws an untextured shape.
   void DrawQuad(const TTexture::TPattern* pattern, const std::array<TVertex, 4>& v, uint32_t effect);
@@ -128,6 +170,11 @@ class TCanvas {
   TClipRect clip_;
   bool antialias_ = false;
   bool reference_ = false;
+  // The frame journal: this frame's operations and the last drawn frame's.
+  std::vector<TDrawOp> journal_, lastJournal_;
+  bool recording_ = false;
+  bool flushed_ = false;    // this frame outgrew the journal and is drawn at once
+  bool lastValid_ = false;  // the target holds exactly what lastJournal_ draws
 };
 
 }  // namespace kw

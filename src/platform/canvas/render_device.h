@@ -29,11 +29,17 @@ class TDevice {
   // callers that remake them lose nothing.
   bool Windowed = true;
 
-  // Starts a frame: the clip rectangle is reset to the whole frame, the
+  // Draws a frame: the clip rectangle is reset to the whole frame, the
   // frame is filled with `colour` when `clear` is set, then OnRender runs.
+  // The canvas draws it as one journaled frame, so a frame that repeats the
+  // last one exactly leaves the pixels as they are.
   void Render(uint32_t colour, bool clear);
-  // Hands the frame to the presenter, if any.
+  // Hands the frame to the presenter, if any, when its pixels may have
+  // changed since the last one it was given.
   void Present();
+  // The next frame is presented whatever it holds (the picture on show was
+  // lost: a new window, a reset of the graphics device).
+  void ForgetFrame();
 
   TBitmap32& Frame() { return frame_; }
   const TBitmap32& Frame() const { return frame_; }
@@ -46,6 +52,7 @@ class TDevice {
   TCanvas canvas_;
   TImageList images_;
   TFontList fonts_;
+  bool presented_ = false;  // the presenter was given the frame as it is now
 };
 
 // Writes the current frame as a PNG file; false on failure.

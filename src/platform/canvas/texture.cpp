@@ -59,7 +59,7 @@ void TTexture::AddPattern(const TBitmap32& bitmap, int x, int y, int w, int h, b
   const size_t stride = size_t(p.Stride());
   std::copy_n(origin - 1, stride, origin - 1 - stride);
   std::copy_n(origin - 1 + size_t(h - 1) * stride, stride, origin - 1 + size_t(h) * stride);
-  patterns_.push_back(std::move(p));
+  patterns_.push_back(std::make_shared<const TPattern>(std::move(p)));
 }
 
 bool TTexture::LoadFromBitmap(const TBitmap32& bitmap, int patternW, int patternH, int patternCount,
@@ -135,7 +135,7 @@ int TTexture::ClampPattern(int pattern) const {
 
 uint32_t TTexture::PatternPixel(int pattern, int x, int y) const {
   if (pattern < 0 || pattern >= int(patterns_.size())) return 0;
-  const TPattern& p = patterns_[size_t(pattern)];
+  const TPattern& p = *patterns_[size_t(pattern)];
   if (x < 0 || y < 0 || x >= p.W || y >= p.H) return 0;
   return p.Origin()[size_t(y) * size_t(p.Stride()) + size_t(x)];
 }

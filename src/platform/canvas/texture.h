@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,13 +71,19 @@ class TTexture {
    private:
     mutable std::vector<uint32_t> premultiplied_;
   };
-  const TPattern& Pattern(int pattern) const { return patterns_[size_t(ClampPattern(pattern))]; }
+  const TPattern& Pattern(int pattern) const { return *patterns_[size_t(ClampPattern(pattern))]; }
+  // The same pattern, shared: a pattern never changes once made (loading
+  // the texture again makes new ones), so a holder of it keeps its pixels
+  // alive and knows them unchanged by its address. Null when empty.
+  std::shared_ptr<const TPattern> SharedPattern(int pattern) const {
+    return patterns_.empty() ? nullptr : patterns_[size_t(ClampPattern(pattern))];
+  }
   bool Empty() const { return patterns_.empty(); }
 
  private:
   void AddPattern(const TBitmap32& bitmap, int x, int y, int w, int h, bool keyFlag);
 
-  std::vector<TPattern> patterns_;
+  std::vector<std::shared_ptr<const TPattern>> patterns_;
   int patternW_ = 0, patternH_ = 0;
   int textureW_ = 0, textureH_ = 0, textureCount_ = 0;
   int perTexture_ = 1;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -97,15 +96,9 @@ class TSdlWindow final : public TWindowBackend {
   std::string OpenProblem() const override { return openProblem_; }
 
   void Present(const TBitmap32& frame) override {
-    if (!renderer_ || frame.Width != frameW_ || frame.Height != frameH_) return;
-    // The same pixels as the frame on show: nothing to do. Anything that
-    // changes the frame (a hover, an animation, the stars, a caret) changes
-    // these pixels and is presented.
-    const size_t bytes = frame.Pixels.size() * sizeof(uint32_t);
-    if (shown_ && shownPixels_.size() == frame.Pixels.size() &&
-        std::memcmp(shownPixels_.data(), frame.Pixels.data(), bytes) == 0)
-      return;
-    shownPixels_ = frame.Pixels;
+    // The device presents a frame only when its pixels may have changed,
+    // so a still screen uploads nothing.
+    if (!renderer_ || !texture_ || frame.Width != frameW_ || frame.Height != frameH_) return;
     shown_ = true;
     SDL_UpdateTexture(texture_, nullptr, frame.Pixels.data(), frame.Width * 4);
     ShowTexture();
@@ -140,11 +133,18 @@ class TSdlWindow final : public TWindowBackend {
             default: continue;
           }
           return true;
-        case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-          // The texture's pixels may be lost: the next frame is uploaded whatever it holds.
+          // Every texture of the device is gone: the frame's is made anew.
+          if (texture_) SDL_DestroyTexture(texture_);
+          texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, frameW_,
+                                       frameH_);
+          [[fallthrough]];
+        case SDL_RENDER_TARGETS_RESET:
+          // The picture on show is lost: reported as exposed, so that the
+          // next frame is drawn and uploaded whatever it holds.
           shown_ = false;
-          continue;
+          out.Kind = K::Exposed;
+          return true;
         case SDL_MOUSEMOTION:
           out.Kind = K::MouseMove;
           SetPoint(out, e.motion.x, e.motion.y);
@@ -326,7 +326,6 @@ class TSdlWindow final : public TWindowBackend {
   int frameW_ = 0, frameH_ = 0;
   std::string openProblem_;
   // The pixels on show, to present only frames that differ.
-  std::vector<uint32_t> shownPixels_;
   bool shown_ = false;
 };
 
