@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The player in a real SDL window under an X server (Xvfb, with SDL's dummy
-# audio driver): the demo's Play button is clicked, F12 takes a screenshot,
+# audio driver): on the still menu F12 takes a screenshot and the window
+# shows exactly that frame (read back from the X server, while the player
+# uploads nothing for frames that repeat); the demo's Play button is
+# clicked, F12 takes a screenshot,
 # Alt+Enter and F11 switch the display, all through the X server; the
 # window's size after each switch, the numbered screenshot, and the state
 # dump and the screenshot the run wrote when its frames were done are
 # checked. Skipped (exit 77), saying why, only
 # where Xvfb or xdotool cannot run.
-#   xvfb_window.sh KWPLAY GAME_FOLDER OUTPUT_FOLDER
+#   xvfb_window.sh KWPLAY GAME_FOLDER OUTPUT_FOLDER WINDOW_GRAB
 set -u
-kwplay=$1 game=$2 out=$3
+kwplay=$1 game=$2 out=$3 grab=$4
 skip() { echo "SKIPPED: $*"; exit 77; }
 command -v Xvfb >/dev/null || skip "Xvfb is not installed"
 command -v xdotool >/dev/null || skip "xdotool is not installed"
@@ -16,7 +19,7 @@ command -v xdotool >/dev/null || skip "xdotool is not installed"
 rm -rf "$out" && mkdir -p "$out/home/Nimbrel/kwplay demo" "$out/config" "$out/pictures"
 printf '[Def]\r\nFS=0\r\n' > "$out/home/Nimbrel/kwplay demo/demo.ini"
 # The pictures folder as xdg-user-dirs names it, with an older screenshot:
-# F12's is the next number.
+# F12's are the next numbers.
 printf 'XDG_PICTURES_DIR="%s"\n' "$out/pictures" > "$out/config/user-dirs.dirs"
 : > "$out/pictures/kwplay-kwplay demo-0003.png"
 
@@ -59,6 +62,16 @@ expect_fs() {
   echo "FAILED: after $2 the settings say $(grep FS "$ini"), not FS=$1"; exit 1
 }
 sleep 9
+# The menu stands still with the pointer on an empty spot: the window must
+# show the frame F12 saves, though no frame has been uploaded since the
+# screen came to rest.
+xdotool mousemove --window "$window" 100 100
+sleep 1
+xdotool key F12
+still="$out/pictures/kwplay-kwplay demo-0004.png"
+for _ in $(seq 30); do [ -s "$still" ] && break; sleep 0.1; done
+sleep 1
+"$grab" "$window" "$still" "$out/window_still.png" || { echo "FAILED: the window does not show the still menu's frame"; exit 1; }
 xdotool mousemove --window "$window" 512 420
 sleep 0.5
 xdotool click 1
@@ -85,8 +98,8 @@ for expected in '"CurrentScreen":7' '"FullScreen":true' '"Loading":false' '"Logo
   esac
 done
 grep -q 'FS=1' "$ini" || { echo "FAILED: FS=1 not remembered"; exit 1; }
-shot="$out/pictures/kwplay-kwplay demo-0004.png"
+shot="$out/pictures/kwplay-kwplay demo-0005.png"
 [ -s "$shot" ] || { echo "FAILED: F12 wrote no $shot"; ls "$out/pictures"; cat "$out/kwplay.log"; exit 1; }
 grep -qF "screenshot written to $shot" "$out/kwplay.log" || { echo "FAILED: F12 did not say where"; cat "$out/kwplay.log"; exit 1; }
 grep -qF "screenshot written to $out/window.png" "$out/kwplay.log" || { echo "FAILED: --screenshot did not say where"; exit 1; }
-echo "PASSED: clicked Play, the garden came, F12 wrote the next numbered screenshot, Alt+Enter and F11 switched the display and full screen was remembered"
+echo "PASSED: the window showed the still menu's frame, clicked Play, the garden came, F12 wrote the next numbered screenshot, Alt+Enter and F11 switched the display and full screen was remembered"
