@@ -24,8 +24,9 @@ if [ "${1:-}" != play ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     # test and benchmark only: MP3 fixtures, the canvas and interpreter yardsticks
     libmp3lame-dev libpixman-1-dev liblua5.4-dev
-    # the end-to-end test of the real window: an X server and a way to click it
-    xvfb xdotool
+    # the end-to-end test of the real window: an X server, a way to click it
+    # and to read back what the window shows
+    xvfb xdotool libx11-dev
     # the sanitizer and fuzz builds: clang, its runtimes (ASan, UBSan,
     # libFuzzer) and llvm-symbolizer for readable reports
     clang libclang-rt-dev llvm
