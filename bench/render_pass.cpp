@@ -239,6 +239,17 @@ class TScene {
     root_->RenderStars(1000);
   }
 
+  // The render pass as the device draws it: one journaled frame. Without
+  // a clear the frame is always drawn (what the journal costs a changing
+  // frame); with one, a frame that repeats the last is not drawn at all.
+  bool JournaledPass(bool clear) {
+    TCanvas& canvas = device_.Canvas();
+    canvas.BeginFrame();
+    if (clear) canvas.Clear(0xFF000000);
+    RenderPass();
+    return canvas.EndFrame();
+  }
+
   // The same drawing made straight on the canvas.
   void DirectCalls() {
     TCanvas& canvas = device_.Canvas();
@@ -358,6 +369,21 @@ void BM_RenderPass(benchmark::State& state) {
   state.counters["differing_pixels"] = scene.Differing();
 }
 BENCHMARK(BM_RenderPass)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderPassJournaled(benchmark::State& state) {
+  TScene& scene = Scene();
+  for (auto _ : state) scene.JournaledPass(false);
+}
+BENCHMARK(BM_RenderPassJournaled)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderPassStill(benchmark::State& state) {
+  TScene& scene = Scene();
+  scene.JournaledPass(true);
+  int drawn = 0;
+  for (auto _ : state) drawn += scene.JournaledPass(true);
+  state.counters["frames_drawn"] = drawn;
+}
+BENCHMARK(BM_RenderPassStill)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasCalls(benchmark::State& state) {
   TScene& scene = Scene();
