@@ -35,6 +35,10 @@
 
 namespace kw {
 
+namespace raster {
+struct TTexelMap;
+}
+
 struct TPointF {
   double X = 0, Y = 0;
 };
@@ -117,9 +121,13 @@ class TCanvas {
   // bottom-left; `pattern` null draws an untextured shape.
   void DrawQuad(const TTexture::TPattern* pattern, const std::array<TVertex, 4>& v, uint32_t effect);
   bool TryBlit(const TTexture::TPattern& pattern, const std::array<TVertex, 4>& v, const TBlend& blend);
-  // Small quads of one colour in one pass per row (canvas_sprite.cpp).
-  bool TryDrawSprite(const TTexture::TPattern& pattern, const std::array<TVertex, 4>& v, const TBlend& blend);
-  void DrawTriangle(const TTexture::TPattern* pattern, TVertex a, TVertex b, TVertex c, const TBlend& blend);
+  // Small parallelograms of one colour, whose texel map is `map`, in one
+  // pass over their box (canvas_sprite.cpp).
+  bool TryDrawSprite(const TTexture::TPattern& pattern, const std::array<TVertex, 4>& v,
+                     const raster::TTexelMap& map, const TBlend& blend);
+  // `map` null: the triangle's own texel map.
+  void DrawTriangle(const TTexture::TPattern* pattern, TVertex a, TVertex b, TVertex c, const TBlend& blend,
+                    const raster::TTexelMap* map = nullptr);
   // The clip rectangle intersected with the target.
   TClipRect Bounds() const;
 
