@@ -66,11 +66,18 @@ struct TSpriteTexels {
 };
 
 #if KW_CANVAS_AVX2
-template <TBlendKind K>
-__attribute__((target("avx2"))) inline __m256i Blend8(__m256i s, __m256i d) {
-  if constexpr (K == TBlendKind::Copy) return Copy8(s, d);
-  else if constexpr (K == TBlendKind::Alpha) return Alpha8(s, d);
-  else return Add8(s, d);
+// Eight texels, multiplied by the colour when tinted, blended onto d.
+template <TBlendKind K, bool Tint>
+__attribute__((target("avx2"))) inline __m256i Blend8(__m256i texel, __m256i colour, __m256i d) {
+  if constexpr (K == TBlendKind::Copy) {
+    return Copy8(Tint ? Modulate8(texel, colour) : texel, d);
+  } else {
+    __m256i lo, hi;
+    if constexpr (Tint) ModulateLanes(texel, colour, lo, hi);
+    else UnpackLanes(texel, lo, hi);
+    if constexpr (K == TBlendKind::Alpha) return AlphaLanes(lo, hi, d);
+    else return AddLanes(lo, hi, d);
+  }
 }
 
 // A ramp at the first eight pixels of the box's top row; its step over a
@@ -96,7 +103,7 @@ __attribute__((target("avx2"))) void SweepBox(const TSpriteTexels& t, const TSpr
   // Columns left in the box from each lane: negative past its right end
   // (the box may end inside the quad where the bounds cut it).
   const __m256i rowLeft = _mm256_sub_epi32(_mm256_set1_epi32(b.Columns - 1), lane);
-  const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u)), none = _mm256_set1_epi32(-1);
+  const __m256i none = _mm256_set1_epi32(-1);
   // Clamping to the pattern (filtered: to one texel outside it, which the
   // padded border repeats) also keeps the lanes outside the quad in bounds.
   const __m256i uMin = _mm256_set1_epi32(Filter ? -65536 : 0), vMin = uMin;
@@ -122,19 +129,16 @@ __attribute__((target("avx2"))) void SweepBox(const TSpriteTexels& t, const TSpr
           texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.Origin),
                                          _mm256_add_epi32(_mm256_mullo_epi32(tv, stride), tu), 4);
         }
-        if constexpr (Tint) texel = Modulate8(texel, colour);
-        // Clear fragments change nothing (the alpha test); sprites have
-        // clear corners.
-        if (!_mm256_testz_si256(_mm256_and_si256(texel, alphaMask), inside)) {
-          if (dst + 8 <= pixelsEnd) {
-            // Whole groups: the pixels outside are written back as they
-            // were, which keeps loads and stores plain.
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_blendv_epi8(d, Blend8<K>(texel, d), inside));
-          } else {  // at the end of the target
-            int* masked = reinterpret_cast<int*>(dst);
-            _mm256_maskstore_epi32(masked, inside, Blend8<K>(texel, _mm256_maskload_epi32(masked, inside)));
-          }
+        // Clear fragments (the alpha test) blend to the pixel as it was.
+        if (dst + 8 <= pixelsEnd) {
+          // Whole groups: the pixels outside are written back as they
+          // were, which keeps loads and stores plain.
+          const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                              _mm256_blendv_epi8(d, Blend8<K, Tint>(texel, colour, d), inside));
+        } else {  // at the end of the target
+          int* masked = reinterpret_cast<int*>(dst);
+          _mm256_maskstore_epi32(masked, inside, Blend8<K, Tint>(texel, colour, _mm256_maskload_epi32(masked, inside)));
         }
       }
       e0 = _mm256_add_epi32(e0, acrossE0);
