@@ -36,8 +36,9 @@ using raster::TStepper;
 using raster::TTexelMap;
 
 // Rounds to the nearest byte (halves up); truncation is the floor once the
-// value is clamped non-negative.
-uint32_t ChannelByte(double f) { return uint32_t(std::clamp(f, 0.0, 255.0) + 0.5); }
+// value is clamped non-negative (not a number, from a triangle too thin
+// for doubles, as 0).
+uint32_t ChannelByte(double f) { return uint32_t((f > 0 ? std::min(f, 255.0) : 0.0) + 0.5); }
 
 uint32_t ColourAt(const TSetup& s, double x, double y) {
   if (s.ColourConstant) return s.Constant;
@@ -329,7 +330,7 @@ void TCanvas::DrawTriangle(const TPattern* pattern, TVertex a, TVertex b, TVerte
   } else if (pattern) {
     int x, y;
     raster::OriginFor(t.A, bounds, x, y);
-    r.Map = raster::MakeTexelMap(r.Setup, x, y, antialias_);
+    r.Map = raster::MakeTexelMap(r.Setup.U, r.Setup.V, r.Setup.X0, r.Setup.Y0, x, y, antialias_);
   }
   for (int y = t.RowFirst; y < t.RowEnd; ++y, t.NextRow()) {
     int xs, xe;

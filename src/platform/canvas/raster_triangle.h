@@ -55,22 +55,28 @@ struct TSetup {
   double Eval(const TPlane& p, double x, double y) const { return p.At0 + p.Dx * (x - X0) + p.Dy * (y - Y0); }
 };
 
+// The plane through the values fa, fb, fc at a, b, c; inv is one over the
+// triangle's doubled signed area (det below).
 inline TPlane MakePlane(double fa, double fb, double fc, const TVertex& a, const TVertex& b, const TVertex& c,
-                        double det) {
+                        double inv) {
   TPlane p;
   p.At0 = fa;
-  p.Dx = ((fb - fa) * (c.Y - a.Y) - (fc - fa) * (b.Y - a.Y)) / det;
-  p.Dy = ((fc - fa) * (b.X - a.X) - (fb - fa) * (c.X - a.X)) / det;
+  p.Dx = ((fb - fa) * (c.Y - a.Y) - (fc - fa) * (b.Y - a.Y)) * inv;
+  p.Dy = ((fc - fa) * (b.X - a.X) - (fb - fa) * (c.X - a.X)) * inv;
   return p;
+}
+
+inline double Det(const TVertex& a, const TVertex& b, const TVertex& c) {
+  return (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
 }
 
 inline TSetup MakeSetup(const TVertex& a, const TVertex& b, const TVertex& c) {
   TSetup s;
   s.X0 = a.X;
   s.Y0 = a.Y;
-  const double det = (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
-  s.U = MakePlane(a.U, b.U, c.U, a, b, c, det);
-  s.V = MakePlane(a.V, b.V, c.V, a, b, c, det);
+  const double inv = 1 / Det(a, b, c);
+  s.U = MakePlane(a.U, b.U, c.U, a, b, c, inv);
+  s.V = MakePlane(a.V, b.V, c.V, a, b, c, inv);
   s.ColourConstant = a.Colour == b.Colour && a.Colour == c.Colour;
   s.Constant = a.Colour;
   if (s.ColourConstant) {  // flat planes: the colour is read from Constant
@@ -79,7 +85,7 @@ inline TSetup MakeSetup(const TVertex& a, const TVertex& b, const TVertex& c) {
   }
   for (int i = 0; i < 4; ++i) {
     const int sh = 8 * i;
-    s.C[i] = MakePlane((a.Colour >> sh) & 0xFF, (b.Colour >> sh) & 0xFF, (c.Colour >> sh) & 0xFF, a, b, c, det);
+    s.C[i] = MakePlane((a.Colour >> sh) & 0xFF, (b.Colour >> sh) & 0xFF, (c.Colour >> sh) & 0xFF, a, b, c, inv);
     if (s.C[i].Dx != 0) s.ColourVaries = true;
   }
   return s;
@@ -98,8 +104,12 @@ inline int64_t RoundToInt(double t) {
   return t >= 0 ? up : down;
 }
 
+// f within ±limit; not a number (a plane of a triangle too thin for
+// doubles) as −limit.
+inline double Limit(double f, double limit) { return f > -limit ? (f < limit ? f : limit) : -limit; }
+
 // 16.16 fixed point of a value limited to ±limit.
-inline int64_t ToFixed(double f, double limit) { return RoundToInt(std::clamp(f, -limit, limit) * Fixed); }
+inline int64_t ToFixed(double f, double limit) { return RoundToInt(Limit(f, limit) * Fixed); }
 
 // A coordinate clamped to CoordLimit, in 1/Sub pixel.
 inline int64_t Snap(double f) { return RoundToInt(std::clamp(f, -CoordLimit, CoordLimit) * double(Sub)); }
@@ -145,19 +155,20 @@ inline void OriginFor(const TVertex& a, const TClipRect& bounds, int& x, int& y)
   y = within(std::clamp(a.Y, -CoordLimit, CoordLimit), bounds.Top, bounds.Bottom);
 }
 
-// The setup's texture planes as a texel map from the origin pixel
-// (filtering samples half a texel back).
-inline TTexelMap MakeTexelMap(const TSetup& s, int originX, int originY, bool filter) {
+// The texture planes u and v (their values At0 at (x0, y0)) as a texel map
+// from the origin pixel (filtering samples half a texel back).
+inline TTexelMap MakeTexelMap(const TPlane& u, const TPlane& v, double x0, double y0, int originX, int originY,
+                              bool filter) {
   TTexelMap m;
   m.OriginX = originX;
   m.OriginY = originY;
-  const double xc = originX + 0.5, yc = originY + 0.5, bias = filter ? 0.5 : 0.0;
-  m.U = ToFixed(s.Eval(s.U, xc, yc) - bias, TexelLimit);
-  m.V = ToFixed(s.Eval(s.V, xc, yc) - bias, TexelLimit);
-  m.DuDx = ToFixed(s.U.Dx, GradientLimit);
-  m.DvDx = ToFixed(s.V.Dx, GradientLimit);
-  m.DuDy = ToFixed(s.U.Dy, GradientLimit);
-  m.DvDy = ToFixed(s.V.Dy, GradientLimit);
+  const double dx = originX + 0.5 - x0, dy = originY + 0.5 - y0, bias = filter ? 0.5 : 0.0;
+  m.U = ToFixed(u.At0 + u.Dx * dx + u.Dy * dy - bias, TexelLimit);
+  m.V = ToFixed(v.At0 + v.Dx * dx + v.Dy * dy - bias, TexelLimit);
+  m.DuDx = ToFixed(u.Dx, GradientLimit);
+  m.DvDx = ToFixed(v.Dx, GradientLimit);
+  m.DuDy = ToFixed(u.Dy, GradientLimit);
+  m.DvDy = ToFixed(v.Dy, GradientLimit);
   return m;
 }
 
@@ -177,21 +188,23 @@ struct TStepper {
 // False for other quads, whose triangles keep a plane each.
 inline bool ParallelogramMap(const std::array<TVertex, 4>& v, const TClipRect& bounds, bool filter,
                              TTexelMap& map) {
-  TVertex c[4];
+  TVertex c[4];  // positions clamped as the triangles clamp them
   for (int i = 0; i < 4; ++i) {
     if (NotFinite(v[size_t(i)])) return false;
-    c[i] = v[size_t(i)];
-    c[i].X = std::clamp(c[i].X, -CoordLimit, CoordLimit);
-    c[i].Y = std::clamp(c[i].Y, -CoordLimit, CoordLimit);
+    c[i] = {std::clamp(v[size_t(i)].X, -CoordLimit, CoordLimit), std::clamp(v[size_t(i)].Y, -CoordLimit, CoordLimit),
+            v[size_t(i)].U, v[size_t(i)].V, 0};
   }
-  const double det = (c[1].X - c[0].X) * (c[2].Y - c[0].Y) - (c[2].X - c[0].X) * (c[1].Y - c[0].Y);
+  const double det = Det(c[0], c[1], c[2]);
   if (det == 0) return false;
-  const TSetup s = MakeSetup(c[0], c[1], c[2]);
+  const double inv = 1 / det;
+  const TPlane u = MakePlane(c[0].U, c[1].U, c[2].U, c[0], c[1], c[2], inv);
+  const TPlane t = MakePlane(c[0].V, c[1].V, c[2].V, c[0], c[1], c[2], inv);
+  const double dx = c[3].X - c[0].X, dy = c[3].Y - c[0].Y;
   auto near = [](double predicted, double actual) { return std::fabs(predicted - actual) <= 1e-7 * (1 + std::fabs(actual)); };
-  if (!near(s.Eval(s.U, c[3].X, c[3].Y), c[3].U) || !near(s.Eval(s.V, c[3].X, c[3].Y), c[3].V)) return false;
+  if (!near(u.At0 + u.Dx * dx + u.Dy * dy, c[3].U) || !near(t.At0 + t.Dx * dx + t.Dy * dy, c[3].V)) return false;
   int x, y;
   OriginFor(c[0], bounds, x, y);
-  map = MakeTexelMap(s, x, y, filter);
+  map = MakeTexelMap(u, t, c[0].X, c[0].Y, x, y, filter);
   return true;
 }
 
