@@ -225,12 +225,15 @@ TSpriteFit MakeSpriteBox(const std::array<TCanvas::TVertex, 4>& v, const TClipRe
   const int64_t xc = int64_t(left) * Sub + HalfSub, yc = int64_t(top) * Sub + HalfSub;
   for (int i = 0; i < 4; ++i) {
     // E = (x − Px)·dy − (y − Py)·dx, positive inside; a centre on the edge
-    // is inside on a left edge or a top one (the top-left rule).
+    // is inside on a left edge or a top one (the top-left rule). With the
+    // quad at most 64 pixels across, |dx| and |dy| are at most 64·Sub + 1
+    // and the sweep stays within 72 columns and 65 rows of the corners, so
+    // |E| stays below 6·10^8: the lanes hold it.
     const raster::TPoint& p = q[i];
     const int64_t dx = orient * (q[(i + 1) % 4].X - p.X), dy = orient * (q[(i + 1) % 4].Y - p.Y);
     const bool includesEdge = dy > 0 || (dy == 0 && dx < 0);
     const int64_t at = (xc - p.X) * dy - (yc - p.Y) * dx - (includesEdge ? 0 : 1);
-    if (!SetRamp(b, at, Sub * dy, -Sub * dx, b.Edges[i])) return TSpriteFit::Unfit;
+    b.Edges[i] = {int32_t(at), int32_t(Sub * dy), int32_t(-Sub * dx)};
   }
   if (!SetRamp(b, map.UAt(left, top), map.DuDx, map.DuDy, b.U) ||
       !SetRamp(b, map.VAt(left, top), map.DvDx, map.DvDy, b.V))
