@@ -104,12 +104,16 @@ __attribute__((target("avx2"))) void SweepBox(const TSpriteTexels& t, const TSpr
   // (the box may end inside the quad where the bounds cut it).
   const __m256i rowLeft = _mm256_sub_epi32(_mm256_set1_epi32(b.Columns - 1), lane);
   const __m256i none = _mm256_set1_epi32(-1);
-  // Clamping to the pattern (filtered: to one texel outside it, which the
-  // padded border repeats) also keeps the lanes outside the quad in bounds.
-  const __m256i uMin = _mm256_set1_epi32(Filter ? -65536 : 0), vMin = uMin;
-  const __m256i uMax = _mm256_set1_epi32(Filter ? t.W * 65536 - 1 : t.W - 1);
-  const __m256i vMax = _mm256_set1_epi32(Filter ? t.H * 65536 - 1 : t.H - 1);
-  const __m256i stride = _mm256_set1_epi32(t.Stride), colour = ColourLanes(t.Colour);
+  // Filtered coordinates are clamped to one texel outside the pattern
+  // (the padded border repeats its edge), which also keeps the lanes
+  // outside the quad in bounds. Nearest ones need no clamp: the set-up
+  // made sure that every pixel inside takes a texel of the pattern or of
+  // its border (the same as the clamped one), and the lanes outside fetch
+  // nothing.
+  const __m256i uMin = _mm256_set1_epi32(-65536), vMin = uMin;
+  const __m256i uMax = _mm256_set1_epi32(t.W * 65536 - 1), vMax = _mm256_set1_epi32(t.H * 65536 - 1);
+  const __m256i strideWords = _mm256_set1_epi32(t.Stride), colour = ColourLanes(t.Colour);
+  const int* origin = reinterpret_cast<const int*>(t.Origin);
   uint32_t* row = pixels + ptrdiff_t(b.Top) * width + b.Left;
   for (int y = 0; y < b.Rows; ++y, row += width) {
     __m256i e0 = rowE0, e1 = rowE1, e2 = rowE2, e3 = rowE3, u = rowU, v = rowV, left = rowLeft;
@@ -118,24 +122,27 @@ __attribute__((target("avx2"))) void SweepBox(const TSpriteTexels& t, const TSpr
       // The sign bit of each lane: outside some edge or past the box.
       const __m256i outside = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(e0, e1), _mm256_or_si256(e2, e3)), left);
       if (_mm256_movemask_ps(_mm256_castsi256_ps(outside)) != 0xFF) {
-        const __m256i inside = _mm256_cmpgt_epi32(outside, none);
+        const __m256i inside = _mm256_xor_si256(outside, none);  // its sign bit: inside
         __m256i texel;
         if constexpr (Filter) {
           texel = Bilinear8(t.Origin, t.Stride, _mm256_min_epi32(_mm256_max_epi32(u, uMin), uMax),
                             _mm256_min_epi32(_mm256_max_epi32(v, vMin), vMax));
         } else {
-          const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), uMin), uMax);
-          const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), vMin), vMax);
-          texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.Origin),
-                                         _mm256_add_epi32(_mm256_mullo_epi32(tv, stride), tu), 4);
+          // Row times stride in one multiply-add of 16-bit halves (rows
+          // and stride are below 2^15, checked at set-up).
+          const __m256i at = _mm256_add_epi32(_mm256_madd_epi16(_mm256_srai_epi32(v, 16), strideWords),
+                                              _mm256_srai_epi32(u, 16));
+          texel = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), origin, at, inside, 4);
         }
         // Clear fragments (the alpha test) blend to the pixel as it was.
         if (dst + 8 <= pixelsEnd) {
           // Whole groups: the pixels outside are written back as they
           // were, which keeps loads and stores plain.
           const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+          const __m256 blended = _mm256_castsi256_ps(Blend8<K, Tint>(texel, colour, d));
           _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
-                              _mm256_blendv_epi8(d, Blend8<K, Tint>(texel, colour, d), inside));
+                              _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(d), blended,
+                                                                   _mm256_castsi256_ps(inside))));
         } else {  // at the end of the target
           int* masked = reinterpret_cast<int*>(dst);
           _mm256_maskstore_epi32(masked, inside, Blend8<K, Tint>(texel, colour, _mm256_maskload_epi32(masked, inside)));
@@ -185,13 +192,36 @@ bool SetRamp(const TSpriteBox& b, int64_t at, int64_t dx, int64_t dy, TLaneRamp&
 
 enum class TSpriteFit { Empty, Ready, Unfit };
 
+// True when every pixel inside the snapped quad q takes, unclamped, a
+// nearest texel of the pattern or of its one-texel border, which repeats
+// the edge as the clamp would; and rows and stride suit the sweep's
+// 16-bit multiply. The ramp (the box's texel map) is affine, so its values
+// inside the quad lie between those at its corners; Sub·(value − ramp.At)
+// at a corner is exact in integers.
+bool NearestStaysInBorder(const raster::TPoint (&q)[4], const TSpriteBox& b, const TPattern& p) {
+  using raster::HalfSub;
+  using raster::Sub;
+  if (p.Stride() >= 32768 || p.H >= 32767) return false;
+  auto inBorder = [&](const TLaneRamp& ramp, int size) {
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    for (const raster::TPoint& c : q) {
+      const int64_t s = (c.X - int64_t(b.Left) * Sub - HalfSub) * ramp.Dx + (c.Y - int64_t(b.Top) * Sub - HalfSub) * ramp.Dy;
+      lo = std::min(lo, s);
+      hi = std::max(hi, s);
+    }
+    return int64_t(ramp.At) * Sub + lo >= -65536 * Sub && int64_t(ramp.At) * Sub + hi < (size + int64_t(1)) * 65536 * Sub;
+  };
+  return inBorder(b.U, p.W) && inBorder(b.V, p.H);
+}
+
 // The box and edge functions of the quad `v` (at most SpriteMaxSize across)
 // within `bounds`, and its texel map as ramps over the box. Unfit when the
 // snapped quad is not strictly convex (a sliver, or a corner fallen onto a
-// neighbour's line: the general path decides those) or something does not
-// fit the lanes.
+// neighbour's line: the general path decides those), when something does
+// not fit the lanes, or when nearest samples would need clamping (texel
+// coordinates mapped past the pattern's border).
 TSpriteFit MakeSpriteBox(const std::array<TCanvas::TVertex, 4>& v, const TClipRect& bounds,
-                         const raster::TTexelMap& map, TSpriteBox& b) {
+                         const raster::TTexelMap& map, const TPattern& pattern, bool filter, TSpriteBox& b) {
   using raster::HalfSub;
   using raster::Sub;
   raster::TPoint q[4];
@@ -238,6 +268,7 @@ TSpriteFit MakeSpriteBox(const std::array<TCanvas::TVertex, 4>& v, const TClipRe
   if (!SetRamp(b, map.UAt(left, top), map.DuDx, map.DuDy, b.U) ||
       !SetRamp(b, map.VAt(left, top), map.DvDx, map.DvDy, b.V))
     return TSpriteFit::Unfit;
+  if (!filter && !NearestStaysInBorder(q, b, pattern)) return TSpriteFit::Unfit;
   return TSpriteFit::Ready;
 }
 
@@ -254,7 +285,7 @@ bool TCanvas::TryDrawSprite(const TPattern& p, const std::array<TVertex, 4>& v, 
   if (!(maxX - minX <= SpriteMaxSize) || !(maxY - minY <= SpriteMaxSize)) return false;  // also not finite
 
   TSpriteBox box;
-  switch (MakeSpriteBox(v, Bounds(), map, box)) {
+  switch (MakeSpriteBox(v, Bounds(), map, p, antialias_, box)) {
     case TSpriteFit::Empty: return true;  // nothing inside the bounds
     case TSpriteFit::Unfit: return false;
     case TSpriteFit::Ready: break;
