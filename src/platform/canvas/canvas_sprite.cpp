@@ -47,15 +47,17 @@ constexpr int64_t StepLimit = int64_t(1) << 24;
 // A linear function over the box's pixels as 32-bit lanes: its value at the
 // box's first pixel and its steps per column and per row.
 struct TLaneRamp {
-  int32_t At = 0, Dx = 0, Dy = 0;
+  int32_t At, Dx, Dy;
 };
 
 // The box of pixels a sprite can touch, within the bounds, swept in groups
 // of eight from its left column; each edge function is positive on the
 // inside and less one on an edge that excludes its own pixel centres, so a
-// pixel is inside when none of the four is negative.
+// pixel is inside when none of the four is negative. MakeSpriteBox sets
+// every field (no initialisers: the box is made once per sprite, and
+// clearing it first showed in the profile).
 struct TSpriteBox {
-  int Left = 0, Top = 0, Columns = 0, Rows = 0, Groups = 0;
+  int Left, Top, Columns, Rows, Groups;
   TLaneRamp Edges[4], U, V;
 };
 

@@ -188,23 +188,29 @@ struct TStepper {
 // False for other quads, whose triangles keep a plane each.
 inline bool ParallelogramMap(const std::array<TVertex, 4>& v, const TClipRect& bounds, bool filter,
                              TTexelMap& map) {
-  TVertex c[4];  // positions clamped as the triangles clamp them
-  for (int i = 0; i < 4; ++i) {
-    if (NotFinite(v[size_t(i)])) return false;
-    c[i] = {std::clamp(v[size_t(i)].X, -CoordLimit, CoordLimit), std::clamp(v[size_t(i)].Y, -CoordLimit, CoordLimit),
-            v[size_t(i)].U, v[size_t(i)].V, 0};
+  if (NotFinite(v[0]) || NotFinite(v[1]) || NotFinite(v[2]) || NotFinite(v[3])) return false;
+  // Positions clamped as the triangles clamp them, from the first corner.
+  const double x0 = std::clamp(v[0].X, -CoordLimit, CoordLimit), y0 = std::clamp(v[0].Y, -CoordLimit, CoordLimit);
+  double dx[4], dy[4];
+  for (size_t i = 1; i < 4; ++i) {
+    dx[i] = std::clamp(v[i].X, -CoordLimit, CoordLimit) - x0;
+    dy[i] = std::clamp(v[i].Y, -CoordLimit, CoordLimit) - y0;
   }
-  const double det = Det(c[0], c[1], c[2]);
+  const double det = dx[1] * dy[2] - dx[2] * dy[1];  // Det of the first three
   if (det == 0) return false;
   const double inv = 1 / det;
-  const TPlane u = MakePlane(c[0].U, c[1].U, c[2].U, c[0], c[1], c[2], inv);
-  const TPlane t = MakePlane(c[0].V, c[1].V, c[2].V, c[0], c[1], c[2], inv);
-  const double dx = c[3].X - c[0].X, dy = c[3].Y - c[0].Y;
+  // The planes of the first three corners (as MakePlane), then the fourth
+  // corner checked against them.
+  auto plane = [&](double f0, double f1, double f2) {
+    return TPlane{((f1 - f0) * dy[2] - (f2 - f0) * dy[1]) * inv, ((f2 - f0) * dx[1] - (f1 - f0) * dx[2]) * inv, f0};
+  };
+  const TPlane u = plane(v[0].U, v[1].U, v[2].U), t = plane(v[0].V, v[1].V, v[2].V);
   auto near = [](double predicted, double actual) { return std::fabs(predicted - actual) <= 1e-7 * (1 + std::fabs(actual)); };
-  if (!near(u.At0 + u.Dx * dx + u.Dy * dy, c[3].U) || !near(t.At0 + t.Dx * dx + t.Dy * dy, c[3].V)) return false;
-  int x, y;
-  OriginFor(c[0], bounds, x, y);
-  map = MakeTexelMap(u, t, c[0].X, c[0].Y, x, y, filter);
+  if (!near(u.At0 + u.Dx * dx[3] + u.Dy * dy[3], v[3].U) || !near(t.At0 + t.Dx * dx[3] + t.Dy * dy[3], v[3].V))
+    return false;
+  int ox, oy;
+  OriginFor(v[0], bounds, ox, oy);
+  map = MakeTexelMap(u, t, x0, y0, ox, oy, filter);
   return true;
 }
 
