@@ -96,13 +96,10 @@ inline bool NotFinite(const TVertex& v) {
   return !std::isfinite(v.X) || !std::isfinite(v.Y) || !std::isfinite(v.U) || !std::isfinite(v.V);
 }
 
-// Rounded half away from zero; t must be well within 64 bits.
-inline int64_t RoundToInt(double t) {
-  // Both roundings, then a pick: no branch on the sign, which the turned
-  // sprites make unpredictable.
-  const int64_t up = int64_t(t + 0.5), down = -int64_t(0.5 - t);
-  return t >= 0 ? up : down;
-}
+// Rounded half away from zero; t must be well within 64 bits. One
+// conversion, no branch on the sign (which the turned sprites make
+// unpredictable): t ± ½ truncated.
+inline int64_t RoundToInt(double t) { return int64_t(t + std::copysign(0.5, t)); }
 
 // f within ±limit; not a number (a plane of a triangle too thin for
 // doubles) as −limit.
