@@ -120,10 +120,16 @@ __attribute__((target("avx2"))) void SweepBox(const TSpriteTexels& t, const TSpr
   for (int y = 0; y < b.Rows; ++y, row += width) {
     __m256i e0 = rowE0, e1 = rowE1, e2 = rowE2, e3 = rowE3, u = rowU, v = rowV, left = rowLeft;
     uint32_t* dst = row;
+    bool seen = false;  // a group of this row inside the quad
     for (int g = 0; g < b.Groups; ++g, dst += 8) {
       // The sign bit of each lane: outside some edge or past the box.
       const __m256i outside = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(e0, e1), _mm256_or_si256(e2, e3)), left);
-      if (_mm256_movemask_ps(_mm256_castsi256_ps(outside)) != 0xFF) {
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0xFF) {
+        // The quad is convex: past its pixels in this row, the rest of the
+        // row is outside too.
+        if (seen) break;
+      } else {
+        seen = true;
         const __m256i inside = _mm256_xor_si256(outside, none);  // its sign bit: inside
         __m256i texel;
         if constexpr (Filter) {
