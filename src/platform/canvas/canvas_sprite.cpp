@@ -82,6 +82,11 @@ __attribute__((target("avx2"))) inline __m256i Blend8(__m256i texel, __m256i col
   }
 }
 
+// The sweep's ramps (the four edge functions, u and v) at eight pixels.
+struct TLanes {
+  __m256i E0, E1, E2, E3, U, V;
+};
+
 // A ramp at the first eight pixels of the box's top row; its step over a
 // group of eight; its step down a row.
 __attribute__((target("avx2"))) inline __m256i RampStart(const TLaneRamp& r) {
@@ -91,17 +96,28 @@ __attribute__((target("avx2"))) inline __m256i RampStart(const TLaneRamp& r) {
 __attribute__((target("avx2"))) inline __m256i RampAcross(const TLaneRamp& r) { return _mm256_set1_epi32(r.Dx * 8); }
 __attribute__((target("avx2"))) inline __m256i RampDown(const TLaneRamp& r) { return _mm256_set1_epi32(r.Dy); }
 
+// The box's ramps, each through `lanes` (one of the three above).
+template <__m256i (*Lanes)(const TLaneRamp&)>
+__attribute__((target("avx2"))) inline TLanes Ramps(const TSpriteBox& b) {
+  return {Lanes(b.Edges[0]), Lanes(b.Edges[1]), Lanes(b.Edges[2]), Lanes(b.Edges[3]), Lanes(b.U), Lanes(b.V)};
+}
+
+__attribute__((target("avx2"))) inline void Advance(TLanes& at, const TLanes& by) {
+  at.E0 = _mm256_add_epi32(at.E0, by.E0);
+  at.E1 = _mm256_add_epi32(at.E1, by.E1);
+  at.E2 = _mm256_add_epi32(at.E2, by.E2);
+  at.E3 = _mm256_add_epi32(at.E3, by.E3);
+  at.U = _mm256_add_epi32(at.U, by.U);
+  at.V = _mm256_add_epi32(at.V, by.V);
+}
+
 // The box swept: the target's pixels [pixels, pixelsEnd) in rows of `width`.
 template <TBlendKind K, bool Filter, bool Tint>
 __attribute__((target("avx2"))) void SweepBox(const TSpriteTexels& t, const TSpriteBox& b, uint32_t* pixels,
                                               const uint32_t* pixelsEnd, ptrdiff_t width) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), eight = _mm256_set1_epi32(8);
-  __m256i rowE0 = RampStart(b.Edges[0]), rowE1 = RampStart(b.Edges[1]), rowE2 = RampStart(b.Edges[2]),
-          rowE3 = RampStart(b.Edges[3]), rowU = RampStart(b.U), rowV = RampStart(b.V);
-  const __m256i acrossE0 = RampAcross(b.Edges[0]), acrossE1 = RampAcross(b.Edges[1]), acrossE2 = RampAcross(b.Edges[2]),
-                acrossE3 = RampAcross(b.Edges[3]), acrossU = RampAcross(b.U), acrossV = RampAcross(b.V);
-  const __m256i downE0 = RampDown(b.Edges[0]), downE1 = RampDown(b.Edges[1]), downE2 = RampDown(b.Edges[2]),
-                downE3 = RampDown(b.Edges[3]), downU = RampDown(b.U), downV = RampDown(b.V);
+  TLanes rowStart = Ramps<RampStart>(b);
+  const TLanes across = Ramps<RampAcross>(b), down = Ramps<RampDown>(b);
   // Columns left in the box from each lane: negative past its right end
   // (the box may end inside the quad where the bounds cut it).
   const __m256i rowLeft = _mm256_sub_epi32(_mm256_set1_epi32(b.Columns - 1), lane);
@@ -118,12 +134,14 @@ __attribute__((target("avx2"))) void SweepBox(const TSpriteTexels& t, const TSpr
   const int* origin = reinterpret_cast<const int*>(t.Origin);
   uint32_t* row = pixels + ptrdiff_t(b.Top) * width + b.Left;
   for (int y = 0; y < b.Rows; ++y, row += width) {
-    __m256i e0 = rowE0, e1 = rowE1, e2 = rowE2, e3 = rowE3, u = rowU, v = rowV, left = rowLeft;
+    TLanes at = rowStart;
+    __m256i left = rowLeft;
     uint32_t* dst = row;
     bool seen = false;  // a group of this row inside the quad
     for (int g = 0; g < b.Groups; ++g, dst += 8) {
       // The sign bit of each lane: outside some edge or past the box.
-      const __m256i outside = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(e0, e1), _mm256_or_si256(e2, e3)), left);
+      const __m256i outside = _mm256_or_si256(
+          _mm256_or_si256(_mm256_or_si256(at.E0, at.E1), _mm256_or_si256(at.E2, at.E3)), left);
       if (_mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0xFF) {
         // The quad is convex: past its pixels in this row, the rest of the
         // row is outside too.
@@ -133,14 +151,14 @@ __attribute__((target("avx2"))) void SweepBox(const TSpriteTexels& t, const TSpr
         const __m256i inside = _mm256_xor_si256(outside, none);  // its sign bit: inside
         __m256i texel;
         if constexpr (Filter) {
-          texel = Bilinear8(t.Origin, t.Stride, _mm256_min_epi32(_mm256_max_epi32(u, uMin), uMax),
-                            _mm256_min_epi32(_mm256_max_epi32(v, vMin), vMax));
+          texel = Bilinear8(t.Origin, t.Stride, _mm256_min_epi32(_mm256_max_epi32(at.U, uMin), uMax),
+                            _mm256_min_epi32(_mm256_max_epi32(at.V, vMin), vMax));
         } else {
           // Row times stride in one multiply-add of 16-bit halves (rows
           // and stride are below 2^15, checked at set-up).
-          const __m256i at = _mm256_add_epi32(_mm256_madd_epi16(_mm256_srai_epi32(v, 16), strideWords),
-                                              _mm256_srai_epi32(u, 16));
-          texel = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), origin, at, inside, 4);
+          const __m256i index = _mm256_add_epi32(_mm256_madd_epi16(_mm256_srai_epi32(at.V, 16), strideWords),
+                                                 _mm256_srai_epi32(at.U, 16));
+          texel = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), origin, index, inside, 4);
         }
         // Clear fragments (the alpha test) blend to the pixel as it was.
         if (dst + 8 <= pixelsEnd) {
@@ -156,20 +174,10 @@ __attribute__((target("avx2"))) void SweepBox(const TSpriteTexels& t, const TSpr
           _mm256_maskstore_epi32(masked, inside, Blend8<K, Tint>(texel, colour, _mm256_maskload_epi32(masked, inside)));
         }
       }
-      e0 = _mm256_add_epi32(e0, acrossE0);
-      e1 = _mm256_add_epi32(e1, acrossE1);
-      e2 = _mm256_add_epi32(e2, acrossE2);
-      e3 = _mm256_add_epi32(e3, acrossE3);
-      u = _mm256_add_epi32(u, acrossU);
-      v = _mm256_add_epi32(v, acrossV);
+      Advance(at, across);
       left = _mm256_sub_epi32(left, eight);
     }
-    rowE0 = _mm256_add_epi32(rowE0, downE0);
-    rowE1 = _mm256_add_epi32(rowE1, downE1);
-    rowE2 = _mm256_add_epi32(rowE2, downE2);
-    rowE3 = _mm256_add_epi32(rowE3, downE3);
-    rowU = _mm256_add_epi32(rowU, downU);
-    rowV = _mm256_add_epi32(rowV, downV);
+    Advance(rowStart, down);
   }
 }
 
