@@ -11,15 +11,16 @@
 // exactly, filtered or not.
 //
 // Coverage: a pixel belongs to a shape when its centre lies inside, with
-// the top-left rule on edges, so shapes that share an edge (the two
-// triangles of a quad, neighbouring tiles) never cover a pixel twice.
+// the top-left rule on edges, decided exactly on corners snapped to 1/256
+// pixel, so shapes that share an edge (the two triangles of a quad,
+// neighbouring tiles) never cover a pixel twice nor leave one out.
 //
 // Every operation clips to the clip rectangle and the target first and
 // returns when nothing is left, then picks a specialised loop per case:
 // whole-pixel copies of the picture, constant or vertical-gradient colour,
-// small turned or scaled quads of one colour (sprites), opaque copy, 0x504
-// and 0x104 blending and solid fills have their own loops; everything else
-// goes through the general loop. SetReferenceMode
+// small turned or scaled parallelograms of one colour (sprites), opaque
+// copy, 0x504 and 0x104 blending and solid fills have their own loops;
+// everything else goes through the general loop. SetReferenceMode
 // forces the general loop for every draw, which the tests use as the
 // reference for the fast loops.
 #pragma once
