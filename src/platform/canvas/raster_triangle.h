@@ -230,8 +230,8 @@ struct TEdge {
   bool Left = false;
 
   TEdge() = default;
-  // The edge from p to q (the inside on its right, y down), which must not
-  // be horizontal, at row `row`.
+  // The edge from p to q of a triangle oriented so that E is positive
+  // inside; not horizontal; at row `row`.
   TEdge(TPoint p, TPoint q, int row) {
     const int64_t dx = q.X - p.X, dy = q.Y - p.Y;
     Left = dy > 0;
@@ -281,7 +281,7 @@ class TTriangle {
     TPoint p[3] = {{Snap(a.X), Snap(a.Y)}, {Snap(b.X), Snap(b.Y)}, {Snap(c.X), Snap(c.Y)}};
     const TWide side = TWide(p[2].X - p[0].X) * (p[1].Y - p[0].Y) - TWide(p[2].Y - p[0].Y) * (p[1].X - p[0].X);
     if (side == 0) return false;
-    if (side < 0) {  // inside on the right of each edge, y down
+    if (side < 0) {  // so that each edge function is positive inside
       std::swap(b, c);
       std::swap(p[1], p[2]);
     }
