@@ -272,9 +272,9 @@ TSpriteFit MakeSpriteBox(const std::array<TCanvas::TVertex, 4>& v, const TClipRe
   for (int i = 0; i < 4; ++i) {
     // E = (x − Px)·dy − (y − Py)·dx, positive inside; a centre on the edge
     // is inside on a left edge or a top one (the top-left rule). With the
-    // quad at most 64 pixels across, |dx| and |dy| are at most 64·Sub + 1
-    // and the sweep stays within 72 columns and 65 rows of the corners, so
-    // |E| stays below 6·10^8: the lanes hold it.
+    // quad at most 64 pixels across, |dx| and |dy| are at most 64·Sub + 1,
+    // and the sweep's pixels lie within a row and eight columns of the
+    // quad's extent, so |E| stays below 6·10^8: the lanes hold it.
     const raster::TPoint& p = q[i];
     const int64_t dx = orient * (q[(i + 1) % 4].X - p.X), dy = orient * (q[(i + 1) % 4].Y - p.Y);
     const bool includesEdge = dy > 0 || (dy == 0 && dx < 0);
