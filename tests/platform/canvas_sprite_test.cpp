@@ -81,6 +81,12 @@ std::vector<TQuad> Quads() {
   quads.push_back(Mapped("folded", {{{10, 10}, {30, 28}, {30, 10}, {10, 28}}}));
   quads.push_back(Mapped("source rectangle", {{{6.5, 5.5}, {26.25, 9}, {22.75, 31}, {3, 27.5}}}, 2.5, 1.25, 7.5, 5.75));
   quads.push_back(Mapped("flat", {{{10, 10}, {20, 20}, {30, 30}, {40, 40}}}));
+  // Parallelograms: sheared, turning the other way (mirrored), with edges
+  // through pixel centres and corners on them, and cut by the clip.
+  quads.push_back(Mapped("sheared", {{{12.3, 9.1}, {30.8, 12.6}, {33.1, 27.45}, {14.6, 23.95}}}));
+  quads.push_back(Mapped("mirrored parallelogram", {{{26.25, 9}, {6.5, 5.5}, {3, 27.5}, {22.75, 31}}}));
+  quads.push_back(Mapped("edges through centres", {{{10.5, 10.5}, {20.5, 15.5}, {16.5, 27.5}, {6.5, 22.5}}}));
+  quads.push_back(Mapped("cut parallelogram", {{{30.2, 20.7}, {52.9, 25.1}, {47.3, 45.8}, {24.6, 41.4}}}));
   quads.push_back(Mapped("far texels", {{{10.5, 10}, {30, 12}, {28, 30}, {9, 28}}}, 1e6, -3e5, 40, 30));
   return quads;
 }

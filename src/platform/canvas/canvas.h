@@ -11,15 +11,16 @@
 // exactly, filtered or not.
 //
 // Coverage: a pixel belongs to a shape when its centre lies inside, with
-// the top-left rule on edges, so shapes that share an edge (the two
-// triangles of a quad, neighbouring tiles) never cover a pixel twice.
+// the top-left rule on edges, decided exactly on corners snapped to 1/256
+// pixel, so shapes that share an edge (the two triangles of a quad,
+// neighbouring tiles) never cover a pixel twice nor leave one out.
 //
 // Every operation clips to the clip rectangle and the target first and
 // returns when nothing is left, then picks a specialised loop per case:
 // whole-pixel copies of the picture, constant or vertical-gradient colour,
-// small turned or scaled quads of one colour (sprites), opaque copy, 0x504
-// and 0x104 blending and solid fills have their own loops; everything else
-// goes through the general loop. SetReferenceMode
+// small turned or scaled parallelograms of one colour (sprites), opaque
+// copy, 0x504 and 0x104 blending and solid fills have their own loops;
+// everything else goes through the general loop. SetReferenceMode
 // forces the general loop for every draw, which the tests use as the
 // reference for the fast loops.
 //
@@ -42,6 +43,10 @@
 #include "platform/canvas/texture.h"
 
 namespace kw {
+
+namespace raster {
+struct TTexelMap;
+}
 
 struct TPointF {
   double X = 0, Y = 0;
@@ -159,9 +164,13 @@ class TCanvas {
   // bottom-left; `pattern` null draws an untextured shape.
   void DrawQuad(const TTexture::TPattern* pattern, const std::array<TVertex, 4>& v, uint32_t effect);
   bool TryBlit(const TTexture::TPattern& pattern, const std::array<TVertex, 4>& v, const TBlend& blend);
-  // Small quads of one colour in one pass per row (canvas_sprite.cpp).
-  bool TryDrawSprite(const TTexture::TPattern& pattern, const std::array<TVertex, 4>& v, const TBlend& blend);
-  void DrawTriangle(const TTexture::TPattern* pattern, TVertex a, TVertex b, TVertex c, const TBlend& blend);
+  // Small parallelograms of one colour, whose texel map is `map`, in one
+  // pass over their box (canvas_sprite.cpp).
+  bool TryDrawSprite(const TTexture::TPattern& pattern, const std::array<TVertex, 4>& v,
+                     const raster::TTexelMap& map, const TBlend& blend);
+  // `map` null: the triangle's own texel map.
+  void DrawTriangle(const TTexture::TPattern* pattern, TVertex a, TVertex b, TVertex c, const TBlend& blend,
+                    const raster::TTexelMap* map = nullptr);
   // The clip rectangle intersected with the target.
   TClipRect Bounds() const;
 

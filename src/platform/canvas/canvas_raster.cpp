@@ -1,9 +1,11 @@
 // The canvas's rasteriser: quads and triangles to spans, spans to pixels.
 //
 // A triangle is walked row by row; each row's span is found from the edge
-// crossings at the row's pixel centre with the top-left rule. Texture
-// coordinates and colours are planes over the triangle (affine, as a
-// hardware rasteriser interpolates them). A span is then processed in
+// crossings at the row's pixel centre with the top-left rule, exactly
+// (raster_triangle.h). Texture coordinates and colours are planes over the
+// triangle (affine, as a hardware rasteriser interpolates them); texture
+// coordinates are integer planes in fixed point, shared by both triangles
+// of a parallelogram. A span is then processed in
 // chunks through three stages: sample (nearest or bilinear) into a buffer,
 // multiply by the colour, blend onto the target. Whole-pixel copies of a
 // picture skip the sampling stage and read the pattern's rows directly.
@@ -28,15 +30,15 @@ using TVertex = TCanvas::TVertex;
 using TPattern = TTexture::TPattern;
 
 constexpr int Chunk = 256;
-using raster::Ceil;
 using raster::MakeSetup;
 using raster::TSetup;
 using raster::TStepper;
-using raster::ToFixed;
+using raster::TTexelMap;
 
 // Rounds to the nearest byte (halves up); truncation is the floor once the
-// value is clamped non-negative.
-uint32_t ChannelByte(double f) { return uint32_t(std::clamp(f, 0.0, 255.0) + 0.5); }
+// value is clamped non-negative (not a number, from a triangle too thin
+// for doubles, as 0).
+uint32_t ChannelByte(double f) { return uint32_t((f > 0 ? std::min(f, 255.0) : 0.0) + 0.5); }
 
 uint32_t ColourAt(const TSetup& s, double x, double y) {
   if (s.ColourConstant) return s.Constant;
@@ -190,14 +192,16 @@ struct TRaster {
   bool Filter;
   bool Reference;
   TBlend Blend;
-  TSetup Setup;
+  TSetup Setup;  // the colour planes
+  TTexelMap Map;
 };
 
 // The general pixel loop: one pixel at a time through the reference
 // arithmetic.
-void ReferenceSpan(const TRaster& r, double yc, int xs, int n, uint32_t* dst) {
+void ReferenceSpan(const TRaster& r, int y, int xs, int n, uint32_t* dst) {
   const TSetup& s = r.Setup;
-  TStepper t(s, xs + 0.5, yc, r.Filter);
+  const double yc = y + 0.5;
+  TStepper t(r.Map, xs, y);
   for (int i = 0; i < n; ++i, t.U += t.Du, t.V += t.Dv) {
     const uint32_t colour = ColourAt(s, xs + i + 0.5, yc);
     uint32_t frag = colour;
@@ -210,15 +214,16 @@ void ReferenceSpan(const TRaster& r, double yc, int xs, int n, uint32_t* dst) {
   }
 }
 
-void ProcessSpan(const TRaster& r, double yc, int xs, int xe, uint32_t* row) {
+void ProcessSpan(const TRaster& r, int y, int xs, int xe, uint32_t* row) {
   if (r.Reference) {
-    ReferenceSpan(r, yc, xs, xe - xs, row + xs);
+    ReferenceSpan(r, y, xs, xe - xs, row + xs);
     return;
   }
   alignas(16) uint32_t buf[Chunk];
   alignas(16) uint32_t colours[Chunk];
   const TSetup& s = r.Setup;
-  TStepper t(s, xs + 0.5, yc, r.Filter);
+  const double yc = y + 0.5;
+  TStepper t(r.Map, xs, y);
   for (int x = xs; x < xe; x += Chunk) {
     const int n = std::min(Chunk, xe - x);
     const double xc = x + 0.5;
@@ -254,9 +259,12 @@ bool Whole(double f) { return f == std::floor(f) && std::fabs(f) < raster::Coord
 
 void TCanvas::DrawQuad(const TPattern* pattern, const std::array<TVertex, 4>& v, uint32_t effect) {
   const TBlend blend = DecodeEffect(effect);
-  if (pattern && !reference_ && (TryBlit(*pattern, v, blend) || TryDrawSprite(*pattern, v, blend))) return;
-  DrawTriangle(pattern, v[0], v[1], v[2], blend);
-  DrawTriangle(pattern, v[0], v[2], v[3], blend);
+  if (pattern && !reference_ && TryBlit(*pattern, v, blend)) return;
+  TTexelMap map;
+  const bool shared = pattern && raster::ParallelogramMap(v, Bounds(), antialias_, map);
+  if (shared && !reference_ && TryDrawSprite(*pattern, v, map, blend)) return;
+  DrawTriangle(pattern, v[0], v[1], v[2], blend, shared ? &map : nullptr);
+  DrawTriangle(pattern, v[0], v[2], v[3], blend, shared ? &map : nullptr);
 }
 
 // Whole-pixel copy of an axis-aligned part of the pattern at natural size,
@@ -311,15 +319,23 @@ bool TCanvas::TryBlit(const TPattern& p, const std::array<TVertex, 4>& v, const 
   return true;
 }
 
-void TCanvas::DrawTriangle(const TPattern* pattern, TVertex a, TVertex b, TVertex c, const TBlend& blend) {
+void TCanvas::DrawTriangle(const TPattern* pattern, TVertex a, TVertex b, TVertex c, const TBlend& blend,
+                           const raster::TTexelMap* map) {
   const TClipRect bounds = Bounds();
   raster::TTriangle t;
-  if (!raster::MakeTriangle(a, b, c, bounds, t)) return;
-  const TRaster r{pattern, antialias_, reference_, blend, MakeSetup(t.A, t.B, t.C)};
-  for (int y = t.RowFirst; y < t.RowEnd; ++y) {
+  if (!t.Make(a, b, c, bounds)) return;
+  TRaster r{pattern, antialias_, reference_, blend, MakeSetup(t.A, t.B, t.C), {}};
+  if (map) {
+    r.Map = *map;
+  } else if (pattern) {
+    int x, y;
+    raster::OriginFor(t.A, bounds, x, y);
+    r.Map = raster::MakeTexelMap(r.Setup.U, r.Setup.V, r.Setup.X0, r.Setup.Y0, x, y, antialias_);
+  }
+  for (int y = t.RowFirst; y < t.RowEnd; ++y, t.NextRow()) {
     int xs, xe;
-    if (t.Span(y, bounds.Left, bounds.Right, xs, xe))
-      ProcessSpan(r, y + 0.5, xs, xe, target_.Pixels.data() + size_t(y) * size_t(target_.Width));
+    if (t.Span(bounds.Left, bounds.Right, xs, xe))
+      ProcessSpan(r, y, xs, xe, target_.Pixels.data() + size_t(y) * size_t(target_.Width));
   }
 }
 
