@@ -12,10 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <vector>
 
+#include "platform/base/files.h"
 #include "platform/picture/bitmap32.h"
 #include "platform/picture/png_codec.h"
 
@@ -42,10 +41,8 @@ bool Grab(Display* display, Window window, kw::TBitmap32& out) {
 }
 
 bool ReadPng(const char* file, kw::TBitmap32& out) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return in.good() || in.eof() ? kw::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out)
-                               : false;
+  std::vector<uint8_t> bytes;
+  return kw::ReadWholeFile(file, bytes) && kw::DecodePng(bytes.data(), bytes.size(), out);
 }
 
 }  // namespace

@@ -325,7 +325,7 @@ class TSdlWindow final : public TWindowBackend {
   bool fullScreen_ = false;
   int frameW_ = 0, frameH_ = 0;
   std::string openProblem_;
-  // The pixels on show, to present only frames that differ.
+  // A frame has been uploaded and the texture still holds it.
   bool shown_ = false;
 };
 
